@@ -1,0 +1,309 @@
+#include <arith/arith.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <limits>
+#include <random>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using arith::MOD;
+using i64 = std::int64_t;
+__extension__ typedef __int128 i128;
+__extension__ typedef unsigned __int128 u128;
+
+constexpr i64 kMin = std::numeric_limits<i64>::min();
+constexpr i64 kMax = std::numeric_limits<i64>::max();
+
+// Documented values, checked by the compiler.
+static_assert(arith::modd(-1) == MOD - 1);
+static_assert(arith::add(MOD - 1, 1) == 0);
+static_assert(arith::mul(2, -3) == MOD - 6);
+static_assert(arith::binpow(-2, 3) == MOD - 8);
+static_assert(arith::powmod(-2, 3) == -8);
+static_assert(arith::gcd(4, -6) == -2);
+static_assert(arith::lcm(-4, 6) == -12);
+static_assert(arith::smask(0, 31) == std::numeric_limits<std::int32_t>::min());
+static_assert(noexcept(arith::findMod(1.0, 2.0)) &&
+              noexcept(arith::cordist(std::declval<std::pair<double, double>>(), std::declval<std::pair<double, double>>())));
+
+// ---- Independent references: 128-bit arithmetic, the routines' textbook forms. ----
+
+i64 modd_ref(i128 x) {
+    i128 r = x % MOD;
+    if (r < 0) r += MOD;
+    return static_cast<i64>(r);
+}
+i64 add_ref(i64 a, i64 b) { return modd_ref(i128{modd_ref(a)} + modd_ref(b)); }
+i64 mul_ref(i64 a, i64 b) { return modd_ref(i128{modd_ref(a)} * modd_ref(b)); }
+
+// The recursive halving form.
+i64 binpow_ref(i64 a, i64 n) {
+    if (n <= 0) return 1;
+    const i64 h = binpow_ref(a, n / 2);
+    return n % 2 == 0 ? mul_ref(h, h) : mul_ref(mul_ref(h, h), a);
+}
+
+// The unreduced loop, which needs 128 bits for the first square.
+i64 powmod_ref(i64 a, i64 b) {
+    if (b < 0) return 1;
+    i128 r = 1;
+    i128 base = a;
+    for (; b != 0; b /= 2) {
+        if (b % 2 != 0) r = r * base % MOD;
+        base = base * base % MOD;
+    }
+    return static_cast<i64>(r);
+}
+
+i128 gcd_ref(i128 a, i128 b) {
+    while (b != 0) {
+        const i128 r = a % b;
+        a = b;
+        b = r;
+    }
+    return a;
+}
+
+i64 lcm_ref(i64 a, i64 b) {
+    const i128 g = gcd_ref(a, b);
+    if (g == 0) return 0;
+    const i128 exact = i128{a} * (i128{b} / g);
+    return static_cast<i64>(static_cast<std::uint64_t>(static_cast<u128>(exact)));
+}
+
+// Repeated subtraction; exact for the dyadic values the sweep feeds it.
+double findMod_ref(double a, double b) {
+    double d = std::fabs(a);
+    const double e = std::fabs(b);
+    while (d >= e) d -= e;
+    return a < 0 ? -d : d;
+}
+
+std::int32_t smask_ref(std::int32_t m, std::int32_t i) {
+    if (i < 0 || i >= 32) return m;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(m) | (1u << i));
+}
+std::int32_t clmask_ref(std::int32_t m, std::int32_t i) {
+    if (i < 0 || i >= 32) return m;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(m) & ~(1u << i));
+}
+std::int32_t chmask_ref(std::int32_t m, std::int32_t i) {
+    if (i < 0 || i >= 32) return 0;
+    return (static_cast<std::uint32_t>(m) & (1u << i)) != 0 ? 1 : 0;
+}
+
+// Generated operands with the edge values mixed in about one time in four.
+class operands {
+public:
+    i64 next() {
+        static constexpr i64 edges[] = {0, 1, -1, MOD, -MOD, MOD - 1, MOD + 1, -MOD - 1,
+                                        -MOD + 1, kMin, kMax, kMin + 1, kMax - 1, 2, -2};
+        switch (pick_(gen_) % 4) {
+            case 0: return edges[pick_(gen_) % std::size(edges)];
+            case 1: return static_cast<i64>(gen_()) % (MOD * 3);  // near the modulus
+            case 2: return static_cast<i64>(gen_()) >> (pick_(gen_) % 63);  // every magnitude
+            default: return static_cast<i64>(gen_());
+        }
+    }
+
+private:
+    std::mt19937_64 gen_{20261222};
+    std::uniform_int_distribution<unsigned> pick_{0, 1u << 20};
+};
+
+constexpr int kSweep = 200000;
+
+// ---- Documented edge values and the cases where the textbook forms would fault. ----
+
+struct int_case {
+    const char* what;
+    i64 got;
+    i64 want;
+};
+
+TEST(Arith, DocumentedAndBoundaryValues) {
+    const int_case cases[] = {
+        {"modd(-1)", arith::modd(-1), MOD - 1},
+        {"modd(MOD)", arith::modd(MOD), 0},
+        {"modd(-MOD)", arith::modd(-MOD), 0},
+        {"modd(INT64_MIN)", arith::modd(kMin), modd_ref(kMin)},
+        {"add(MOD-1, 1)", arith::add(MOD - 1, 1), 0},
+        {"add(INT64_MAX, INT64_MAX)", arith::add(kMax, kMax), add_ref(kMax, kMax)},
+        {"mul(-1, -1)", arith::mul(-1, -1), 1},
+        {"mul(2, -3)", arith::mul(2, -3), MOD - 6},
+        {"mul(INT64_MIN, INT64_MIN)", arith::mul(kMin, kMin), mul_ref(kMin, kMin)},
+        {"binpow(3, 4)", arith::binpow(3, 4), 81},
+        {"powmod(3, 4)", arith::powmod(3, 4), 81},
+        {"binpow(0, 0)", arith::binpow(0, 0), 1},
+        {"powmod(0, 0)", arith::powmod(0, 0), 1},
+        {"binpow(MOD, 0)", arith::binpow(MOD, 0), 1},
+        {"powmod(-7, 0)", arith::powmod(-7, 0), 1},
+        {"binpow(5, -3)", arith::binpow(5, -3), 1},
+        {"binpow(-2, 3)", arith::binpow(-2, 3), MOD - 8},
+        {"powmod(-2, 3)", arith::powmod(-2, 3), -8},
+        {"3 * binpow(3, MOD-2)", arith::mul(3, arith::binpow(3, MOD - 2)), 1},
+        {"3 * powmod(3, MOD-2)", arith::mul(3, arith::powmod(3, MOD - 2)), 1},
+        {"powmod(MOD+1, 1)", arith::powmod(MOD + 1, 1), 1},
+        // A negative exponent would never reach 0 by shifting: it is taken as no power at all.
+        {"powmod(2, -1)", arith::powmod(2, -1), 1},
+        {"powmod(3, INT64_MIN)", arith::powmod(3, kMin), 1},
+        // A base whose square does not fit in 64 bits still gives the true remainder.
+        {"powmod(INT64_MAX, 2)", arith::powmod(kMax, 2), powmod_ref(kMax, 2)},
+        {"powmod(INT64_MIN, 3)", arith::powmod(kMin, 3), powmod_ref(kMin, 3)},
+        {"gcd(12, 18)", arith::gcd(12, 18), 6},
+        {"gcd(7, 0)", arith::gcd(7, 0), 7},
+        {"gcd(0, 0)", arith::gcd(0, 0), 0},
+        {"gcd(4, -6)", arith::gcd(4, -6), -2},
+        {"gcd(-4, 6)", arith::gcd(-4, 6), 2},
+        {"gcd(INT64_MIN, -1)", arith::gcd(kMin, -1), -1},
+        {"gcd(INT64_MIN, INT64_MIN)", arith::gcd(kMin, kMin), kMin},
+        {"lcm(4, 6)", arith::lcm(4, 6), 12},
+        {"lcm(4, -6)", arith::lcm(4, -6), 12},
+        {"lcm(-4, 6)", arith::lcm(-4, 6), -12},
+        {"lcm(5, 0)", arith::lcm(5, 0), 0},
+        {"lcm(0, 5)", arith::lcm(0, 5), 0},
+        {"lcm(0, 0)", arith::lcm(0, 0), 0},
+        // 3 * INT64_MIN wraps to INT64_MIN; b / gcd is INT64_MIN / -1 here.
+        {"lcm(3, INT64_MIN)", arith::lcm(3, kMin), kMin},
+        {"lcm(-1, INT64_MIN)", arith::lcm(-1, kMin), kMin},
+        {"lcm(INT64_MAX, INT64_MAX - 1)", arith::lcm(kMax, kMax - 1),
+         static_cast<i64>(static_cast<std::uint64_t>(kMax) * static_cast<std::uint64_t>(kMax - 1))},
+        {"smask(0, 3)", arith::smask(0, 3), 8},
+        {"clmask(15, 0)", arith::clmask(15, 0), 14},
+        {"chmask(5, 2)", arith::chmask(5, 2), 1},
+        {"chmask(5, 1)", arith::chmask(5, 1), 0},
+        {"chmask(-1, 31)", arith::chmask(-1, 31), 1},
+        {"smask(0, 31)", arith::smask(0, 31), std::numeric_limits<std::int32_t>::min()},
+        {"clmask(-1, 31)", arith::clmask(-1, 31), std::numeric_limits<std::int32_t>::max()},
+        // An index outside 0 to 31 names no bit.
+        {"smask(5, 32)", arith::smask(5, 32), 5},
+        {"smask(5, -1)", arith::smask(5, -1), 5},
+        {"clmask(5, 32)", arith::clmask(5, 32), 5},
+        {"clmask(5, -1)", arith::clmask(5, -1), 5},
+        {"chmask(-1, 32)", arith::chmask(-1, 32), 0},
+        {"chmask(-1, -1)", arith::chmask(-1, -1), 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
+}
+
+TEST(Arith, FloatingEdgeValues) {
+    EXPECT_EQ(arith::findMod(7.5, 2), 1.5);
+    EXPECT_EQ(arith::findMod(-7.5, 2), -1.5);
+    EXPECT_EQ(arith::findMod(7.5, -2), 1.5);
+    EXPECT_EQ(arith::findMod(1, 3), 1);
+    // Exact where repeated subtraction would drift: 0.3 - 0.1 - 0.1 is not the remainder.
+    EXPECT_EQ(arith::findMod(0.3, 0.1), 0.3 - 2 * 0.1);
+    EXPECT_EQ(arith::findMod(1e300, 1), 0);  // would take 1e300 subtractions
+    EXPECT_TRUE(std::isnan(arith::findMod(1, 0)));
+    EXPECT_TRUE(std::isnan(arith::findMod(std::numeric_limits<double>::infinity(), 2)));
+    EXPECT_EQ(arith::findMod(5, std::numeric_limits<double>::infinity()), 5);
+
+    EXPECT_EQ(arith::cordist({0, 0}, {3, 4}), 5);
+    EXPECT_EQ(arith::cordist({-2.5, 7}, {-2.5, 7}), 0);
+    EXPECT_DOUBLE_EQ(arith::cordist({0, 0}, {1e200, 1e200}), std::hypot(1e200, 1e200));
+    EXPECT_DOUBLE_EQ(arith::cordist({0, 0}, {3e-200, 4e-200}), 5e-200);
+    EXPECT_EQ(arith::cordist({0, 0}, {std::numeric_limits<double>::infinity(), 0}),
+              std::numeric_limits<double>::infinity());
+}
+
+// ---- Sweeps against the references. ----
+
+TEST(Arith, ModularRoutinesMatchWideArithmetic) {
+    operands gen;
+    for (int k = 0; k < kSweep; ++k) {
+        const i64 a = gen.next();
+        const i64 b = gen.next();
+        ASSERT_EQ(arith::modd(a), modd_ref(a)) << a;
+        ASSERT_EQ(arith::add(a, b), add_ref(a, b)) << a << ' ' << b;
+        ASSERT_EQ(arith::mul(a, b), mul_ref(a, b)) << a << ' ' << b;
+    }
+}
+
+TEST(Arith, PowersMatchTheirTextbookForms) {
+    operands gen;
+    std::mt19937_64 exps{7};
+    for (int k = 0; k < kSweep / 4; ++k) {
+        const i64 a = gen.next();
+        // Mostly small and moderate exponents, sometimes any 64-bit value.
+        const i64 n = k % 3 == 0 ? gen.next() : static_cast<i64>(exps() % 200000) - 1000;
+        ASSERT_EQ(arith::binpow(a, n), binpow_ref(a, n)) << a << ' ' << n;
+        ASSERT_EQ(arith::powmod(a, n), powmod_ref(a, n)) << a << ' ' << n;
+    }
+}
+
+TEST(Arith, GcdAndLcmMatchWideArithmetic) {
+    operands gen;
+    for (int k = 0; k < kSweep; ++k) {
+        i64 a = gen.next();
+        i64 b = gen.next();
+        if (k % 2 == 0) {  // share a factor, so that gcd and lcm are not trivial
+            const i64 f = static_cast<i64>(gen.next() % 100000);
+            a = static_cast<i64>(static_cast<std::uint64_t>(a % 1000000) * static_cast<std::uint64_t>(f));
+            b = static_cast<i64>(static_cast<std::uint64_t>(b % 1000000) * static_cast<std::uint64_t>(f));
+        }
+        ASSERT_EQ(arith::gcd(a, b), static_cast<i64>(gcd_ref(a, b))) << a << ' ' << b;
+        ASSERT_EQ(arith::lcm(a, b), lcm_ref(a, b)) << a << ' ' << b;
+    }
+}
+
+TEST(Arith, FindModMatchesSubtractionWhereItIsExactAndFmodEverywhere) {
+    std::mt19937_64 gen{11};
+    for (int k = 0; k < kSweep / 4; ++k) {
+        // Multiples of 1/64 below 2^10, divisors from 1/64 up: every subtraction is exact, and
+        // there are at most 2^16 of them.
+        const double a = static_cast<double>(static_cast<i64>(gen() % (1u << 17)) - (1 << 16)) / 64;
+        double b = static_cast<double>(static_cast<i64>(gen() % 4096) - 2048) / 64;
+        if (b == 0) b = 1.0 / 64;
+        ASSERT_EQ(arith::findMod(a, b), findMod_ref(a, b)) << a << ' ' << b;
+    }
+    std::uniform_real_distribution<double> mant{-1, 1};
+    std::uniform_int_distribution<int> expo{-300, 300};
+    for (int k = 0; k < kSweep; ++k) {
+        const double a = std::ldexp(mant(gen), expo(gen));
+        const double b = std::ldexp(mant(gen), expo(gen));
+        const double got = arith::findMod(a, b);
+        const double want = std::fmod(a, b);
+        ASSERT_TRUE(got == want || (std::isnan(got) && std::isnan(want))) << a << ' ' << b;
+    }
+}
+
+TEST(Arith, CordistIsWithinTwoUlpOfHypotAcrossTheExponentRange) {
+    std::mt19937_64 gen{13};
+    std::uniform_real_distribution<double> mant{-1, 1};
+    std::uniform_int_distribution<int> expo{-1070, 1020};
+    auto value = [&] { return std::ldexp(mant(gen), expo(gen)); };
+    for (int k = 0; k < kSweep; ++k) {
+        // One scale for both coordinates most of the time, so that the two squares compete.
+        const int e = expo(gen);
+        const bool same_scale = k % 4 != 0;
+        const std::pair<double, double> p{same_scale ? std::ldexp(mant(gen), e) : value(),
+                                          same_scale ? std::ldexp(mant(gen), e) : value()};
+        const std::pair<double, double> q{k % 8 == 0 ? 0.0 : -p.first / 3, k % 8 == 0 ? 0.0 : p.second / 5};
+        const double want = std::hypot(p.first - q.first, p.second - q.second);
+        const double got = arith::cordist(p, q);
+        ASSERT_TRUE(std::isfinite(got)) << p.first << ' ' << p.second;
+        const double ulp = std::nextafter(want, std::numeric_limits<double>::infinity()) - want;
+        ASSERT_LE(std::fabs(got - want), 2 * ulp) << p.first << ' ' << p.second;
+    }
+}
+
+TEST(Arith, MasksMatchPlainUnsignedBitOperations) {
+    std::mt19937 gen{17};
+    const std::vector<std::int32_t> masks = {0, -1, 1, std::numeric_limits<std::int32_t>::min(),
+                                             std::numeric_limits<std::int32_t>::max(), 0x55555555};
+    for (int k = 0; k < kSweep; ++k) {
+        const auto m = k < 64 * 6 ? masks[static_cast<std::size_t>(k / 64)] : static_cast<std::int32_t>(gen());
+        const std::int32_t i = k < 64 * 6 ? k % 64 - 16 : static_cast<std::int32_t>(gen() % 48) - 8;
+        ASSERT_EQ(arith::smask(m, i), smask_ref(m, i)) << m << ' ' << i;
+        ASSERT_EQ(arith::clmask(m, i), clmask_ref(m, i)) << m << ' ' << i;
+        ASSERT_EQ(arith::chmask(m, i), chmask_ref(m, i)) << m << ' ' << i;
+    }
+}
+
+}  // namespace

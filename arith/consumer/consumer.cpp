@@ -1,0 +1,12 @@
+// Uses the installed library the way an outside project would; exits non-zero on a wrong result.
+#include <arith/arith.h>
+
+#include <cstdio>
+
+int main() {
+    static_assert(arith::binpow(2, 10) == 1024);
+    const bool ok = arith::mul(arith::binpow(3, arith::MOD - 2), 3) == 1 && arith::gcd(12, 18) == 6 &&
+                    arith::cordist({0, 0}, {3, 4}) == 5.0;
+    std::puts(ok ? "arith package works" : "arith package gives wrong results");
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,8 @@
+# The warning set every target of ours builds cleanly under, with g++ and clang alike.
+function(guess_warnings target)
+    if(MSVC)
+        target_compile_options(${target} PRIVATE /W4)
+    else()
+        target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wconversion -Wshadow)
+    endif()
+endfunction()
