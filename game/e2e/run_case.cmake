@@ -1,0 +1,66 @@
+# Plays one end-to-end case: EXE (under EMULATOR, if set) is run RUNS times in WORK_DIR with
+# CASE_DIR/input.txt piped in; every run's output must equal CASE_DIR/stdout.txt and the final
+# guess.txt CASE_DIR/guess.txt. A file NAME.PLATFORM.txt takes the place of NAME.txt on that
+# platform (the draws differ). On Windows lines end in CR LF.
+cmake_minimum_required(VERSION 3.25)
+
+function(expected_file name out)
+    if(EXISTS ${CASE_DIR}/${name}.${PLATFORM}.txt)
+        set(${out} ${CASE_DIR}/${name}.${PLATFORM}.txt PARENT_SCOPE)
+    else()
+        set(${out} ${CASE_DIR}/${name}.txt PARENT_SCOPE)
+    endif()
+endfunction()
+
+# Fails unless the file `actual` holds exactly the text of `expected`.
+function(expect_same expected actual what)
+    file(READ ${expected} want)
+    if(PLATFORM STREQUAL "windows")
+        string(REPLACE "\n" "\r\n" want "${want}")
+    endif()
+    get_filename_component(base ${actual} NAME)
+    set(want_file ${WORK_DIR}/${base}.expected)
+    file(WRITE ${want_file} "${want}")
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${want_file} ${actual} RESULT_VARIABLE differ)
+    if(differ)
+        find_program(DIFF diff)
+        if(DIFF)
+            execute_process(COMMAND ${DIFF} -u ${want_file} ${actual})
+        endif()
+        message(FATAL_ERROR "${what} differs from ${expected}")
+    endif()
+endfunction()
+
+# The game runs in GAME_DIR, which holds nothing but its guess.txt; the outputs lie beside it.
+set(GAME_DIR ${WORK_DIR}/cwd)
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${GAME_DIR})
+if(LOG_BLOCKED)
+    # A folder where the log should be: the game cannot open guess.txt and must not mind.
+    file(MAKE_DIRECTORY ${GAME_DIR}/guess.txt)
+elseif(EXISTS ${CASE_DIR}/guess.before.txt)
+    configure_file(${CASE_DIR}/guess.before.txt ${GAME_DIR}/guess.txt COPYONLY)
+endif()
+
+expected_file(input input)
+expected_file(stdout stdout)
+foreach(run RANGE 1 ${RUNS})
+    execute_process(COMMAND ${EMULATOR} ${EXE}
+        WORKING_DIRECTORY ${GAME_DIR}
+        INPUT_FILE ${input}
+        OUTPUT_FILE ${WORK_DIR}/stdout-run${run}.txt
+        RESULT_VARIABLE rc)
+    if(NOT rc STREQUAL "0")
+        message(FATAL_ERROR "run ${run} exited with ${rc}")
+    endif()
+    expect_same(${stdout} ${WORK_DIR}/stdout-run${run}.txt "the output of run ${run}")
+endforeach()
+
+if(LOG_BLOCKED)
+    if(NOT IS_DIRECTORY ${GAME_DIR}/guess.txt)
+        message(FATAL_ERROR "guess.txt was replaced")
+    endif()
+else()
+    expected_file(guess log)
+    expect_same(${log} ${GAME_DIR}/guess.txt "guess.txt")
+endif()

@@ -1,0 +1,11 @@
+// format: writing money and counts as the stream's default notation does, without locale cost.
+#pragma once
+
+#include <string>
+
+// Appends x in the stream's default floating notation: six significant digits, trailing zeros
+// dropped, exponent form below 1e-4 and from 1e6 on (400, 2.5, 1e+06).
+void append_money(std::string& out, double x);
+
+// Appends n in plain decimal.
+void append_int(std::string& out, long long n);

@@ -1,0 +1,59 @@
+#include "gamelog.h"
+
+#include <ostream>
+
+#include "format.h"
+
+void gamelog::header(std::string_view name, int age, double balance) {
+    record_ = "\nNAME:";
+    record_ += name;
+    record_ += "\nAGE:";
+    append_int(record_, age);
+    record_ += '\n';
+    amount_line(balance);
+    emit();
+}
+
+void gamelog::bet(int number, double stake) {
+    record_ = "BETAMOUNT";
+    append_int(record_, number);
+    record_ += ':';
+    append_money(record_, stake);
+    record_ += '\n';
+    emit();
+}
+
+void gamelog::won(double amount, double balance) {
+    record_ = "WON RS.";
+    append_money(record_, amount);
+    record_ += '\n';
+    amount_line(balance);
+    emit();
+}
+
+void gamelog::lost(double stake, double balance) {
+    record_ = "LOST RS.";
+    append_money(record_, stake);
+    record_ += '\n';
+    amount_line(balance);
+    emit();
+}
+
+void gamelog::closing(double balance) {
+    record_ = "CURRENT AMOUNT IN HAND: RS.";
+    append_money(record_, balance);
+    record_ += '\n';
+    emit();
+}
+
+void gamelog::amount_line(double balance) {
+    record_ += "AMOUNT: RS.";
+    append_money(record_, balance);
+    record_ += '\n';
+}
+
+// One write and one flush a record, so a game cut short keeps every record written before.
+void gamelog::emit() {
+    out_.write(record_.data(), static_cast<std::streamsize>(record_.size()));
+    out_.flush();
+}

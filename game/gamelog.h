@@ -1,0 +1,29 @@
+// gamelog: the records a game appends to guess.txt, each written whole and flushed at once.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+// Writes the game's records to a stream. A stream that failed to open, or fails to write,
+// drops the records silently: the game runs the same with or without its log.
+class gamelog {
+public:
+    explicit gamelog(std::ostream& out) noexcept : out_(out) {}
+
+    // Opens a game: an empty line, then the player's name, age and deposit.
+    void header(std::string_view name, int age, double balance);
+    // A stake taken, with the game's bet number (1 for its first).
+    void bet(int number, double stake);
+    void won(double amount, double balance);
+    void lost(double stake, double balance);
+    // Closes a game that ended through its rounds.
+    void closing(double balance);
+
+private:
+    void amount_line(double balance);
+    void emit();
+
+    std::ostream& out_;
+    std::string record_;
+};

@@ -1,0 +1,106 @@
+#include "input.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <istream>
+#include <string>
+#include <system_error>
+
+namespace {
+
+using traits = std::istream::traits_type;
+
+[[nodiscard]] constexpr bool is_digit(int c) noexcept { return c >= '0' && c <= '9'; }
+
+// Walks the characters of a number in the stream buffer, keeping those the extraction accepts.
+class scanner {
+public:
+    explicit scanner(std::istream& in) : buf_(*in.rdbuf()), c_(buf_.sgetc()) {}
+
+    [[nodiscard]] int peek() const noexcept { return c_; }
+    [[nodiscard]] bool at_end() const noexcept { return traits::eq_int_type(c_, traits::eof()); }
+    void take() {
+        text_ += traits::to_char_type(c_);
+        c_ = buf_.snextc();
+    }
+    bool take_if(char a, char b = '\0') {
+        if (at_end() || (c_ != a && (b == '\0' || c_ != b))) return false;
+        take();
+        return true;
+    }
+    bool take_digits() {
+        bool any = false;
+        while (!at_end() && is_digit(c_)) {
+            take();
+            any = true;
+        }
+        return any;
+    }
+    [[nodiscard]] const std::string& text() const noexcept { return text_; }
+
+private:
+    std::streambuf& buf_;
+    int c_;
+    std::string text_;
+};
+
+// The text without the leading plus sign, which from_chars does not take.
+[[nodiscard]] const char* number_start(const std::string& s) noexcept {
+    return s.data() + (!s.empty() && s[0] == '+' ? 1 : 0);
+}
+
+void finish(std::istream& in, const scanner& s, bool ok) {
+    std::ios_base::iostate state = std::ios_base::goodbit;
+    if (!ok) state |= std::ios_base::failbit;
+    if (s.at_end()) state |= std::ios_base::eofbit;
+    if (state != std::ios_base::goodbit) in.setstate(state);
+}
+
+}  // namespace
+
+bool read_int(std::istream& in, int& value) {
+    const std::istream::sentry ready(in);
+    if (!ready) return false;
+    scanner s(in);
+    s.take_if('+', '-');
+    bool ok = s.take_digits();
+    if (ok) {
+        const std::string& t = s.text();
+        int v = 0;
+        const auto [end, ec] = std::from_chars(number_start(t), t.data() + t.size(), v);
+        ok = ec == std::errc{} && end == t.data() + t.size();
+        if (ok) value = v;
+    }
+    finish(in, s, ok);
+    return ok;
+}
+
+bool read_money(std::istream& in, double& value) {
+    const std::istream::sentry ready(in);
+    if (!ready) return false;
+    scanner s(in);
+    // [+-] digits [. digits] [(e|E) [+-] digits]; an exponent needs a digit before it.
+    s.take_if('+', '-');
+    bool mantissa = s.take_digits();
+    if (s.take_if('.')) mantissa = s.take_digits() || mantissa;
+    if (mantissa && s.take_if('e', 'E')) {
+        s.take_if('+', '-');
+        s.take_digits();
+    }
+    const std::string& t = s.text();
+    const char* const last = t.data() + t.size();
+    double v = 0;
+    auto [end, ec] = std::from_chars(number_start(t), last, v);
+    bool ok = end == last && ec == std::errc{};
+    if (end == last && ec == std::errc::result_out_of_range) {
+        // from_chars refuses overflow and underflow alike; the stream takes an underflow
+        // as its tiny or zero value and refuses only an overflow.
+        v = std::strtod(t.c_str(), nullptr);
+        ok = std::isfinite(v);
+    }
+    if (ok) value = v;
+    finish(in, s, ok);
+    return ok;
+}

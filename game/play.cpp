@@ -1,0 +1,168 @@
+#include "play.h"
+
+#include <cmath>
+#include <istream>
+#include <limits>
+#include <ostream>
+#include <utility>
+
+#include "console.h"
+#include "format.h"
+#include "input.h"
+#include "screens.h"
+
+namespace {
+
+constexpr std::string_view not_a_number = "Please enter a number\n";
+
+[[nodiscard]] bool read_value(std::istream& in, int& v) { return read_int(in, v); }
+[[nodiscard]] bool read_value(std::istream& in, double& v) { return read_money(in, v); }
+
+// Whether a win on this stake still leaves a finite balance.
+[[nodiscard]] bool winnable(double balance, double stake) noexcept {
+    return std::isfinite(balance + play::payout * stake);
+}
+
+}  // namespace
+
+play::play(std::istream& in, std::ostream& out, std::ostream& log, console& screen, std::function<int()> draw)
+    : in_(in), out_(out), log_(log), screen_(screen), draw_(std::move(draw)) {}
+
+// Reads one number. A line that holds none is discarded; end of input ends the question.
+template <class T>
+play::answer play::read(T& value) {
+    if (read_value(in_, value)) return answer::ok;
+    if (in_.eof()) return answer::end;
+    in_.clear();
+    in_.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    return in_.eof() ? answer::end : answer::bad;
+}
+
+void play::refuse(std::string_view why) { out_ << why << "\nRe-enter data\n "; }
+
+void play::game() {
+    betCount = 1;
+    if (!registration()) return;
+    log_.header(name, age, balance);
+    rounds();
+    farewell(out_, balance);
+    log_.closing(balance);
+}
+
+// Name, age and deposit. False when the player is turned away or input ends.
+bool play::registration() {
+    out_ << "\nPRESS \"ENTER\n";
+    if (std::istream::traits_type::eq_int_type(in_.get(), std::istream::traits_type::eof())) return false;
+    out_ << "Enter your name : ";
+    if (!std::getline(in_, name)) return false;
+
+    out_ << '\n';
+    for (;;) {
+        out_ << "Enter age : ";
+        const answer a = read(age);
+        if (a == answer::end) return false;
+        if (a == answer::ok) break;
+        out_ << not_a_number;
+    }
+    if (age < min_age) {
+        out_ << "You have to be 18 years old or older to play";
+        return false;
+    }
+
+    out_ << "\n\n";
+    std::string_view prompt = "Enter Deposit money to play game : RS.";
+    for (;;) {
+        out_ << prompt;
+        const answer a = read(balance);
+        if (a == answer::end) return false;
+        if (a == answer::bad) {
+            out_ << not_a_number;
+            continue;
+        }
+        // Every game starts with money in hand, and with money that a win keeps finite.
+        if (balance > 0 && winnable(balance, balance)) return true;
+        prompt = "Deposit valid money : RS.";
+    }
+}
+
+void play::rounds() {
+    for (;;) {
+        screen_.clear();
+        rules(out_, screen_);
+        text_ = "\n\ncurrent balance Rs-.";
+        append_money(text_, balance);
+        text_ += '\n';
+        out_ << text_;
+
+        if (!take_stake()) return;
+        log_.bet(betCount, bet);
+        ++betCount;
+        // A stake is only taken once the number is known.
+        if (!take_guess()) return;
+        settle();
+
+        if (balance == 0) {
+            out_ << "You have no money to play ";
+            return;
+        }
+        out_ << "\n\n-->Do you want to play again (y/n)? ";
+        if (!(in_ >> choice) || (choice != 'y' && choice != 'Y')) return;
+    }
+}
+
+bool play::take_stake() {
+    for (;;) {
+        out_ << name << ",enter money to bet : RS.";
+        const answer a = read(bet);
+        if (a == answer::end) return false;
+        if (a == answer::bad)
+            refuse(not_a_number);
+        else if (bet > balance)
+            refuse("Bet Money Should be lower than balance\n");
+        else if (bet < 0)
+            refuse("Bet Money Should not be negative\n");
+        else if (!winnable(balance, bet))
+            refuse("Bet Money is too large to win\n");
+        else
+            return true;
+    }
+}
+
+bool play::take_guess() {
+    for (;;) {
+        out_ << "Guess your number to bet between 1 to 20 :";
+        const answer a = read(guess);
+        if (a == answer::end) return false;
+        if (a == answer::bad)
+            refuse(not_a_number);
+        else if (guess < lowest || guess > highest)
+            refuse("Please check the number!! should be between 1 to 20\n");
+        else
+            return true;
+    }
+}
+
+void play::settle() {
+    winNumber = draw_() % highest + 1;
+    if (winNumber == guess) {
+        const double won = payout * bet;
+        balance += won;
+        text_ = "\n\nGood Luck!! You won RS.";
+        append_money(text_, won);
+        log_.won(won, balance);
+    } else {
+        balance -= bet;
+        text_ = "Bad Luck this time !! You lost RS. ";
+        append_money(text_, bet);
+        text_ += '\n';
+        log_.lost(bet, balance);
+    }
+    text_ += "\nThe winning number was : ";
+    append_int(text_, winNumber);
+    text_ += "\n\n";
+    text_ += name;
+    text_ += ", You have RS. ";
+    append_money(text_, balance);
+    text_ += '\n';
+    out_ << text_;
+}

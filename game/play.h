@@ -1,0 +1,55 @@
+// play: one player's whole game, from registration through the betting rounds to the farewell.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+#include "gamelog.h"
+
+class console;
+
+class play {
+public:
+    // draw gives the generator's next raw value, as std::rand does.
+    play(std::istream& in, std::ostream& out, std::ostream& log, console& screen, std::function<int()> draw);
+
+    // Runs the game to its end. It returns early, writing no farewell, for a player under age
+    // and when input ends before the game is registered.
+    void game();
+
+    static constexpr int min_age = 18;
+    static constexpr int lowest = 1;
+    static constexpr int highest = 20;
+    static constexpr int payout = 10;
+
+private:
+    enum class answer { ok, bad, end };
+
+    bool registration();
+    void rounds();
+    bool take_stake();
+    bool take_guess();
+    void settle();
+
+    template <class T>
+    answer read(T& value);
+    void refuse(std::string_view why);
+
+    std::string name;
+    int age = 0;
+    double balance = 0;
+    double bet = 0;
+    int guess = 0;
+    int winNumber = 0;
+    char choice = '\0';
+    int betCount = 1;
+
+    std::istream& in_;
+    std::ostream& out_;
+    gamelog log_;
+    console& screen_;
+    std::function<int()> draw_;
+    std::string text_;  // reused for lines that carry a number
+};

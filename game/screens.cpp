@@ -1,0 +1,54 @@
+#include "screens.h"
+
+#include <algorithm>
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "console.h"
+#include "format.h"
+
+void lines(std::ostream& out, int count, char ch) {
+    // Written in blocks rather than one character at a time.
+    char block[128];
+    std::memset(block, ch, sizeof block);
+    while (count > 0) {
+        const int n = std::min(count, static_cast<int>(sizeof block));
+        out.write(block, n);
+        count -= n;
+    }
+    out.put('\n');
+}
+
+void banner(std::ostream& out) {
+    lines(out, 120, '*');
+    lines(out, 120, '%');
+    out << "\n\n\t\t\t\t\t  $$ GUESSING GAME $$\n\n\n\n";
+    lines(out, 120, '%');
+    lines(out, 120, '*');
+}
+
+void rules(std::ostream& out, console& screen) {
+    screen.clear();
+    out << "\n\n";
+    lines(out, 80, '*');
+    out << "\t\tRULES OF THE GAME\n";
+    lines(out, 80, '*');
+    out << "\t-> Game is solely for adults\n"
+           "\t-> You can't quit the game after betting the money\n"
+           "\t-> Select a number between 1 to 20\n"
+           "\t-> If you win you will get 10 times of money you bet\n"
+           "\t-> If you bet on wrong number you will lose your betting money\n\n";
+    lines(out, 80, '*');
+}
+
+void farewell(std::ostream& out, double balance) {
+    out << "\n\n\n";
+    lines(out, 70, '$');
+    std::string text = "\n\nZORVA guessinggame wishes you good luck. Your balance money is RS. ";
+    append_money(text, balance);
+    text += "\n\n";
+    out << text;
+    lines(out, 70, '$');
+}

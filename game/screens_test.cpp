@@ -1,0 +1,74 @@
+#include "screens.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "console.h"
+
+namespace {
+
+const std::string stars80(80, '*');
+
+const std::string rules_text = "\n\n" + stars80 + "\n\t\tRULES OF THE GAME\n" + stars80 +
+                               "\n\t-> Game is solely for adults\n"
+                               "\t-> You can't quit the game after betting the money\n"
+                               "\t-> Select a number between 1 to 20\n"
+                               "\t-> If you win you will get 10 times of money you bet\n"
+                               "\t-> If you bet on wrong number you will lose your betting money\n\n" +
+                               stars80 + "\n";
+
+TEST(Lines, WritesTheCharacterCountTimesThenALineFeed) {
+    struct {
+        int count;
+        char ch;
+        std::string want;
+    } const cases[] = {
+        {120, '*', std::string(120, '*') + "\n"},
+        {1, '$', "$\n"},
+        {300, '%', std::string(300, '%') + "\n"},  // longer than one written block
+        {0, '#', "\n"},
+        {-5, '#', "\n"},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream out;
+        lines(out, c.count, c.ch);
+        EXPECT_EQ(out.str(), c.want) << c.count << " x " << c.ch;
+    }
+}
+
+TEST(Screens, BannerIsTheTitleBetweenDoubleRules) {
+    std::ostringstream out;
+    banner(out);
+    const std::string stars(120, '*'), pct(120, '%');
+    EXPECT_EQ(out.str(), stars + "\n" + pct + "\n\n\n\t\t\t\t\t  $$ GUESSING GAME $$\n\n\n\n" + pct + "\n" + stars + "\n");
+}
+
+TEST(Screens, RulesClearTheConsoleFirst) {
+    std::ostringstream plain;
+    console none(plain, console::mode::none);
+    rules(plain, none);
+    EXPECT_EQ(plain.str(), rules_text);
+
+    std::ostringstream term;
+    console ansi(term, console::mode::ansi);
+    rules(term, ansi);
+    EXPECT_EQ(term.str(), "\x1b[H\x1b[2J" + rules_text);
+}
+
+TEST(Screens, FarewellShowsTheBalanceBetweenDollarRules) {
+    const std::string dollars(70, '$');
+    struct {
+        double balance;
+        const char* shown;
+    } const cases[] = {{600, "600"}, {0, "0"}, {2.5, "2.5"}, {1e6, "1e+06"}, {-5, "-5"}};
+    for (const auto& c : cases) {
+        std::ostringstream out;
+        farewell(out, c.balance);
+        EXPECT_EQ(out.str(), "\n\n\n" + dollars + "\n\n\nZORVA guessinggame wishes you good luck. Your balance money is RS. " +
+                                 c.shown + "\n\n" + dollars + "\n");
+    }
+}
+
+}  // namespace
