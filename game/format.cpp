@@ -1,9 +1,16 @@
 #include "format.h"
 
 #include <charconv>
+#include <cmath>
 #include <system_error>
 
 void append_money(std::string& out, double x) {
+    // Whole amounts below a million, the usual case, read the same in plain decimal.
+    if (x > -1e6 && x < 1e6 && x == static_cast<double>(static_cast<long long>(x)) &&
+        !(x == 0 && std::signbit(x))) {
+        append_int(out, static_cast<long long>(x));
+        return;
+    }
     char buf[32];  // "-1.23457e-308" is the longest form
     const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 6);
     if (ec == std::errc{}) out.append(buf, end);

@@ -28,9 +28,19 @@ constexpr std::string_view not_a_number = "Please enter a number\n";
 play::play(std::istream& in, std::ostream& out, std::ostream& log, console& screen, std::function<int()> draw)
     : in_(in), out_(out), log_(log), screen_(screen), draw_(std::move(draw)) {}
 
+void play::say(std::string_view text) { pending_ += text; }
+
+void play::say_money(double amount) { append_money(pending_, amount); }
+
+void play::flush_pending() {
+    out_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
+    pending_.clear();
+}
+
 // Reads one number. A line that holds none is discarded; end of input ends the question.
 template <class T>
 play::answer play::read(T& value) {
+    flush_pending();
     if (read_value(in_, value)) return answer::ok;
     if (in_.eof()) return answer::end;
     in_.clear();
@@ -38,61 +48,71 @@ play::answer play::read(T& value) {
     return in_.eof() ? answer::end : answer::bad;
 }
 
-void play::refuse(std::string_view why) { out_ << why << "\nRe-enter data\n "; }
+void play::refuse(std::string_view why) {
+    say(why);
+    say("\nRe-enter data\n ");
+}
 
 void play::game() {
     betCount = 1;
-    if (!registration()) return;
-    log_.header(name, age, balance);
-    rounds();
-    farewell(out_, balance);
-    log_.closing(balance);
+    if (registration()) {
+        log_.header(name, age, balance);
+        rounds();
+        flush_pending();
+        farewell(out_, balance);
+        log_.closing(balance);
+    }
+    flush_pending();
 }
 
 // Name, age and deposit. False when the player is turned away or input ends.
 bool play::registration() {
-    out_ << "\nPRESS \"ENTER\n";
+    say("\nPRESS \"ENTER\n");
+    flush_pending();
     if (std::istream::traits_type::eq_int_type(in_.get(), std::istream::traits_type::eof())) return false;
-    out_ << "Enter your name : ";
+    say("Enter your name : ");
+    flush_pending();
     if (!std::getline(in_, name)) return false;
 
-    out_ << '\n';
+    say("\n");
     for (;;) {
-        out_ << "Enter age : ";
+        say("Enter age : ");
         const answer a = read(age);
         if (a == answer::end) return false;
         if (a == answer::ok) break;
-        out_ << not_a_number;
+        say(not_a_number);
     }
     if (age < min_age) {
-        out_ << "You have to be 18 years old or older to play";
+        say("You have to be 18 years old or older to play");
         return false;
     }
 
-    out_ << "\n\n";
+    say("\n\n");
     std::string_view prompt = "Enter Deposit money to play game : RS.";
     for (;;) {
-        out_ << prompt;
+        say(prompt);
         const answer a = read(balance);
         if (a == answer::end) return false;
         if (a == answer::bad) {
-            out_ << not_a_number;
+            say(not_a_number);
             continue;
         }
         // Every game starts with money in hand, and with money that a win keeps finite.
-        if (balance > 0 && winnable(balance, balance)) return true;
+        if (balance > 0 && winnable(balance, balance)) break;
         prompt = "Deposit valid money : RS.";
     }
+    stake_prompt_ = name + ",enter money to bet : RS.";
+    return true;
 }
 
 void play::rounds() {
     for (;;) {
+        flush_pending();
         screen_.clear();
         rules(out_, screen_);
-        text_ = "\n\ncurrent balance Rs-.";
-        append_money(text_, balance);
-        text_ += '\n';
-        out_ << text_;
+        say("\n\ncurrent balance Rs-.");
+        say_money(balance);
+        say("\n");
 
         if (!take_stake()) return;
         log_.bet(betCount, bet);
@@ -102,17 +122,18 @@ void play::rounds() {
         settle();
 
         if (balance == 0) {
-            out_ << "You have no money to play ";
+            say("You have no money to play ");
             return;
         }
-        out_ << "\n\n-->Do you want to play again (y/n)? ";
+        say("\n\n-->Do you want to play again (y/n)? ");
+        flush_pending();
         if (!(in_ >> choice) || (choice != 'y' && choice != 'Y')) return;
     }
 }
 
 bool play::take_stake() {
     for (;;) {
-        out_ << name << ",enter money to bet : RS.";
+        say(stake_prompt_);
         const answer a = read(bet);
         if (a == answer::end) return false;
         if (a == answer::bad)
@@ -130,7 +151,7 @@ bool play::take_stake() {
 
 bool play::take_guess() {
     for (;;) {
-        out_ << "Guess your number to bet between 1 to 20 :";
+        say("Guess your number to bet between 1 to 20 :");
         const answer a = read(guess);
         if (a == answer::end) return false;
         if (a == answer::bad)
@@ -147,22 +168,21 @@ void play::settle() {
     if (winNumber == guess) {
         const double won = payout * bet;
         balance += won;
-        text_ = "\n\nGood Luck!! You won RS.";
-        append_money(text_, won);
+        say("\n\nGood Luck!! You won RS.");
+        say_money(won);
         log_.won(won, balance);
     } else {
         balance -= bet;
-        text_ = "Bad Luck this time !! You lost RS. ";
-        append_money(text_, bet);
-        text_ += '\n';
+        say("Bad Luck this time !! You lost RS. ");
+        say_money(bet);
+        say("\n");
         log_.lost(bet, balance);
     }
-    text_ += "\nThe winning number was : ";
-    append_int(text_, winNumber);
-    text_ += "\n\n";
-    text_ += name;
-    text_ += ", You have RS. ";
-    append_money(text_, balance);
-    text_ += '\n';
-    out_ << text_;
+    say("\nThe winning number was : ");
+    append_int(pending_, winNumber);
+    say("\n\n");
+    say(name);
+    say(", You have RS. ");
+    say_money(balance);
+    say("\n");
 }

@@ -33,6 +33,10 @@ private:
     bool take_guess();
     void settle();
 
+    // Console text waits in pending_ and goes out in one write before each read.
+    void say(std::string_view text);
+    void say_money(double amount);
+    void flush_pending();
     template <class T>
     answer read(T& value);
     void refuse(std::string_view why);
@@ -51,5 +55,6 @@ private:
     gamelog log_;
     console& screen_;
     std::function<int()> draw_;
-    std::string text_;  // reused for lines that carry a number
+    std::string pending_;
+    std::string stake_prompt_;
 };

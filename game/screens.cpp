@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <ostream>
+#include <sstream>
 #include <string>
-#include <string_view>
+#include <utility>
 
 #include "console.h"
 #include "format.h"
@@ -29,18 +30,30 @@ void banner(std::ostream& out) {
     lines(out, 120, '*');
 }
 
+namespace {
+
+// The rules screen never changes: it is drawn once and then written whole.
+std::string rules_screen() {
+    std::ostringstream s;
+    s << "\n\n";
+    lines(s, 80, '*');
+    s << "\t\tRULES OF THE GAME\n";
+    lines(s, 80, '*');
+    s << "\t-> Game is solely for adults\n"
+         "\t-> You can't quit the game after betting the money\n"
+         "\t-> Select a number between 1 to 20\n"
+         "\t-> If you win you will get 10 times of money you bet\n"
+         "\t-> If you bet on wrong number you will lose your betting money\n\n";
+    lines(s, 80, '*');
+    return std::move(s).str();
+}
+
+}  // namespace
+
 void rules(std::ostream& out, console& screen) {
+    static const std::string text = rules_screen();
     screen.clear();
-    out << "\n\n";
-    lines(out, 80, '*');
-    out << "\t\tRULES OF THE GAME\n";
-    lines(out, 80, '*');
-    out << "\t-> Game is solely for adults\n"
-           "\t-> You can't quit the game after betting the money\n"
-           "\t-> Select a number between 1 to 20\n"
-           "\t-> If you win you will get 10 times of money you bet\n"
-           "\t-> If you bet on wrong number you will lose your betting money\n\n";
-    lines(out, 80, '*');
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 void farewell(std::ostream& out, double balance) {
