@@ -22,6 +22,18 @@ namespace detail {
 [[nodiscard]] constexpr bool reduced(std::int64_t x) noexcept {
     return static_cast<std::uint64_t>(x) < static_cast<std::uint64_t>(MOD);
 }
+
+// base to the power n modulo MOD by square-and-multiply, for base in [0, MOD); 1 for n <= 0.
+// Unsigned remainders by the constant modulus are the cheapest the machine has.
+[[nodiscard]] constexpr std::int64_t pow_reduced(std::uint64_t base, std::int64_t n) noexcept {
+    constexpr auto m = static_cast<std::uint64_t>(MOD);
+    std::uint64_t r = 1;
+    for (; n > 0; n >>= 1) {
+        if (n & 1) r = r * base % m;
+        base = base * base % m;
+    }
+    return static_cast<std::int64_t>(r);
+}
 }  // namespace detail
 
 // (a + b) mod MOD, in [0, MOD).
@@ -39,27 +51,18 @@ namespace detail {
 
 // a to the power n modulo MOD, in [0, MOD); 1 for n <= 0.
 [[nodiscard]] constexpr std::int64_t binpow(std::int64_t a, std::int64_t n) noexcept {
-    std::int64_t base = modd(a);
-    std::int64_t r = 1;
-    for (; n > 0; n >>= 1) {
-        if (n & 1) r = r * base % MOD;
-        base = base * base % MOD;
-    }
-    return r;
+    return detail::pow_reduced(static_cast<std::uint64_t>(modd(a)), n);
 }
 
 // a to the power b modulo MOD with truncating remainders, not normalised: a negative base
-// can give a negative result. A negative exponent gives 1.
+// can give a negative result (powmod(-2, 3) is -8). A negative exponent gives 1.
 [[nodiscard]] constexpr std::int64_t powmod(std::int64_t a, std::int64_t b) noexcept {
-    // Reducing the base first keeps every product within 64 bits; the remainders that follow
-    // are the same as those of the unreduced base, since congruent values of one sign share them.
-    std::int64_t base = a % MOD;
-    std::int64_t r = 1;
-    for (; b > 0; b >>= 1) {
-        if (b & 1) r = r * base % MOD;
-        base = base * base % MOD;
-    }
-    return r;
+    // Repeated truncating remainders keep the sign of the first factor: only a negative base
+    // to an odd power comes out negative, and its size is that of the positive base's power.
+    // Reducing the base first keeps every product within 64 bits without changing a digit.
+    const std::int64_t base = a % MOD;
+    const std::int64_t size = detail::pow_reduced(static_cast<std::uint64_t>(base < 0 ? -base : base), b);
+    return base < 0 && b > 0 && (b & 1) ? -size : size;
 }
 
 // Greatest common divisor by Euclid's algorithm on truncating remainders; its sign follows

@@ -1,0 +1,161 @@
+// Times each arith routine beside the plainest code that computes the same thing, and prints
+// the ratio of the two.
+#include <arith/arith.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using arith::MOD;
+using i64 = std::int64_t;
+
+constexpr std::size_t kInputs = 1024;
+
+struct inputs {
+    std::vector<i64> reduced_a, reduced_b, exps, wide_a, wide_b;
+    std::vector<double> da, db;
+    std::vector<std::pair<double, double>> p, q;
+
+    inputs() {
+        std::mt19937_64 gen{42};
+        std::uniform_real_distribution<double> real{-1000, 1000};
+        for (std::size_t k = 0; k < kInputs; ++k) {
+            reduced_a.push_back(static_cast<i64>(gen() % MOD));
+            reduced_b.push_back(static_cast<i64>(gen() % MOD));
+            exps.push_back(static_cast<i64>(gen() % (1u << 30)));
+            wide_a.push_back(static_cast<i64>(gen() >> 1));
+            wide_b.push_back(static_cast<i64>(gen() >> 1));
+            da.push_back(real(gen) * 1000);
+            db.push_back(real(gen) + 1e-3);
+            p.emplace_back(real(gen), real(gen));
+            q.emplace_back(real(gen), real(gen));
+        }
+    }
+};
+
+const inputs& in() {
+    static const inputs data;
+    return data;
+}
+
+// The references: what a careful programmer writes for the common case, with no edge handling.
+i64 pow_ref(i64 a, i64 n) {
+    i64 r = 1;
+    for (; n > 0; n >>= 1) {
+        if (n & 1) r = r * a % MOD;
+        a = a * a % MOD;
+    }
+    return r;
+}
+i64 mul_ref(i64 a, i64 b) { return a * b % MOD; }
+i64 gcd_ref(i64 a, i64 b) {
+    while (b != 0) {
+        const i64 t = a % b;
+        a = b;
+        b = t;
+    }
+    return a;
+}
+double dist_ref(std::pair<double, double> p, std::pair<double, double> q) {
+    const double dx = p.first - q.first;
+    const double dy = p.second - q.second;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+template <class F>
+void int_pairs(benchmark::State& state, const std::vector<i64>& a, const std::vector<i64>& b, F f) {
+    std::size_t k = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(f(a[k], b[k]));
+        k = (k + 1) % kInputs;
+    }
+}
+
+void binpow(benchmark::State& s) { int_pairs(s, in().reduced_a, in().exps, [](i64 a, i64 b) { return arith::binpow(a, b); }); }
+void binpow_ref(benchmark::State& s) { int_pairs(s, in().reduced_a, in().exps, [](i64 a, i64 b) { return pow_ref(a, b); }); }
+void powmod(benchmark::State& s) { int_pairs(s, in().reduced_a, in().exps, [](i64 a, i64 b) { return arith::powmod(a, b); }); }
+void powmod_ref(benchmark::State& s) { int_pairs(s, in().reduced_a, in().exps, [](i64 a, i64 b) { return pow_ref(a, b); }); }
+void mul(benchmark::State& s) { int_pairs(s, in().reduced_a, in().reduced_b, [](i64 a, i64 b) { return arith::mul(a, b); }); }
+void mul_ref(benchmark::State& s) { int_pairs(s, in().reduced_a, in().reduced_b, [](i64 a, i64 b) { return mul_ref(a, b); }); }
+void mul_unreduced(benchmark::State& s) { int_pairs(s, in().wide_a, in().wide_b, [](i64 a, i64 b) { return arith::mul(a, b); }); }
+void gcd(benchmark::State& s) { int_pairs(s, in().wide_a, in().wide_b, [](i64 a, i64 b) { return arith::gcd(a, b); }); }
+void gcd_ref(benchmark::State& s) { int_pairs(s, in().wide_a, in().wide_b, [](i64 a, i64 b) { return gcd_ref(a, b); }); }
+
+template <class F>
+void doubles(benchmark::State& state, F f) {
+    std::size_t k = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(f(in().da[k], in().db[k]));
+        k = (k + 1) % kInputs;
+    }
+}
+void findMod(benchmark::State& s) { doubles(s, [](double a, double b) { return arith::findMod(a, b); }); }
+void findMod_ref(benchmark::State& s) { doubles(s, [](double a, double b) { return std::fmod(a, b); }); }
+
+template <class F>
+void points(benchmark::State& state, F f) {
+    std::size_t k = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(f(in().p[k], in().q[k]));
+        k = (k + 1) % kInputs;
+    }
+}
+void cordist(benchmark::State& s) { points(s, [](auto p, auto q) { return arith::cordist(p, q); }); }
+void cordist_ref(benchmark::State& s) { points(s, [](auto p, auto q) { return dist_ref(p, q); }); }
+
+// Prints the usual table, then each routine's time over its reference's.
+class ratio_reporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration) ns_[r.benchmark_name()] = r.GetAdjustedCPUTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\n%-10s %12s %12s %8s\n", "routine", "ns/call", "ref ns/call", "ratio");
+        const std::pair<const char*, const char*> pairs[] = {
+            {"binpow", "binpow_ref"}, {"powmod", "powmod_ref"},   {"mul", "mul_ref"},
+            {"gcd", "gcd_ref"},       {"findMod", "findMod_ref"}, {"cordist", "cordist_ref"},
+        };
+        for (const auto& [mine, ref] : pairs) {
+            if (!ns_.count(mine) || !ns_.count(ref)) continue;
+            std::printf("%-10s %12.2f %12.2f %7.2fx\n", mine, ns_[mine], ns_[ref], ns_[mine] / ns_[ref]);
+        }
+    }
+
+private:
+    std::map<std::string, double> ns_;
+};
+
+}  // namespace
+
+BENCHMARK(binpow);
+BENCHMARK(binpow_ref);
+BENCHMARK(powmod);
+BENCHMARK(powmod_ref);
+BENCHMARK(mul);
+BENCHMARK(mul_ref);
+BENCHMARK(mul_unreduced);
+BENCHMARK(gcd);
+BENCHMARK(gcd_ref);
+BENCHMARK(findMod);
+BENCHMARK(findMod_ref);
+BENCHMARK(cordist);
+BENCHMARK(cordist_ref);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    ratio_reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+}

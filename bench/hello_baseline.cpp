@@ -1,0 +1,4 @@
+// Prints one line through iostream: the floor for the game's peak memory.
+#include <iostream>
+
+int main() { std::cout << "hello\n"; }
