@@ -3,6 +3,7 @@
 # guess.txt CASE_DIR/guess.txt. A file NAME.PLATFORM.txt takes the place of NAME.txt on that
 # platform (the draws differ). On Windows lines end in CR LF.
 cmake_minimum_required(VERSION 3.25)
+string(REPLACE "|" ";" EMULATOR "${EMULATOR}")
 
 function(expected_file name out)
     if(EXISTS ${CASE_DIR}/${name}.${PLATFORM}.txt)
@@ -39,7 +40,12 @@ if(LOG_BLOCKED)
     # A folder where the log should be: the game cannot open guess.txt and must not mind.
     file(MAKE_DIRECTORY ${GAME_DIR}/guess.txt)
 elseif(EXISTS ${CASE_DIR}/guess.before.txt)
-    configure_file(${CASE_DIR}/guess.before.txt ${GAME_DIR}/guess.txt COPYONLY)
+    # A log left by earlier games, with the platform's line endings.
+    file(READ ${CASE_DIR}/guess.before.txt before)
+    if(PLATFORM STREQUAL "windows")
+        string(REPLACE "\n" "\r\n" before "${before}")
+    endif()
+    file(WRITE ${GAME_DIR}/guess.txt "${before}")
 endif()
 
 expected_file(input input)
