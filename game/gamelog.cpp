@@ -23,17 +23,13 @@ void gamelog::bet(int number, double stake) {
     emit();
 }
 
-void gamelog::won(double amount, double balance) {
-    record_ = "WON RS.";
-    append_money(record_, amount);
-    record_ += '\n';
-    amount_line(balance);
-    emit();
-}
+void gamelog::won(double amount, double balance) { outcome("WON RS.", amount, balance); }
 
-void gamelog::lost(double stake, double balance) {
-    record_ = "LOST RS.";
-    append_money(record_, stake);
+void gamelog::lost(double stake, double balance) { outcome("LOST RS.", stake, balance); }
+
+void gamelog::outcome(std::string_view label, double amount, double balance) {
+    record_ = label;
+    append_money(record_, amount);
     record_ += '\n';
     amount_line(balance);
     emit();

@@ -21,6 +21,7 @@ public:
     void closing(double balance);
 
 private:
+    void outcome(std::string_view label, double amount, double balance);
     void amount_line(double balance);
     void emit();
 

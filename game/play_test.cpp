@@ -9,20 +9,20 @@
 #include <vector>
 
 #include "console.h"
+#include "screens.h"
 
 namespace {
 
-const std::string stars80(80, '*');
 const std::string dollars70(70, '$');
 
-// The rules screen, folded to "[rules]" in transcripts so that the dialogue around it reads.
-const std::string rules_text = "\n\n" + stars80 + "\n\t\tRULES OF THE GAME\n" + stars80 +
-                               "\n\t-> Game is solely for adults\n"
-                               "\t-> You can't quit the game after betting the money\n"
-                               "\t-> Select a number between 1 to 20\n"
-                               "\t-> If you win you will get 10 times of money you bet\n"
-                               "\t-> If you bet on wrong number you will lose your betting money\n\n" +
-                               stars80 + "\n";
+// The rules screen (its text is checked on its own), folded to "[rules]" in transcripts so that
+// the dialogue around it reads.
+const std::string rules_text = [] {
+    std::ostringstream s;
+    console none(s, console::mode::none);
+    rules(s, none);
+    return s.str();
+}();
 
 std::string farewell_text(const std::string& balance) {
     return "\n\n\n" + dollars70 + "\n\n\nZORVA guessinggame wishes you good luck. Your balance money is RS. " + balance +
@@ -30,6 +30,7 @@ std::string farewell_text(const std::string& balance) {
 }
 
 std::string fold_rules(std::string s) {
+    if (rules_text.empty()) return s;  // nothing to fold; the dialogues then fail on their own
     for (auto at = s.find(rules_text); at != std::string::npos; at = s.find(rules_text, at))
         s.replace(at, rules_text.size(), "[rules]");
     return s;
