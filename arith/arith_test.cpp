@@ -169,8 +169,9 @@ TEST(Arith, DocumentedAndBoundaryValues) {
         {"lcm(5, 0)", arith::lcm(5, 0), 0},
         {"lcm(0, 5)", arith::lcm(0, 5), 0},
         {"lcm(0, 0)", arith::lcm(0, 0), 0},
-        // 3 * INT64_MIN wraps to INT64_MIN; b / gcd is INT64_MIN / -1 here.
+        // 3 * INT64_MIN wraps to INT64_MIN.
         {"lcm(3, INT64_MIN)", arith::lcm(3, kMin), kMin},
+        // gcd(-1, INT64_MIN) is -1, so b / gcd would be INT64_MIN / -1.
         {"lcm(-1, INT64_MIN)", arith::lcm(-1, kMin), kMin},
         {"lcm(INT64_MAX, INT64_MAX - 1)", arith::lcm(kMax, kMax - 1),
          static_cast<i64>(static_cast<std::uint64_t>(kMax) * static_cast<std::uint64_t>(kMax - 1))},
@@ -273,7 +274,11 @@ TEST(Arith, FindModMatchesSubtractionWhereItIsExactAndFmodEverywhere) {
     }
 }
 
-TEST(Arith, CordistIsWithinTwoUlpOfHypotAcrossTheExponentRange) {
+// The reference is the distance of the same differences in extended precision, whose range
+// holds every square of a double: near exact, with no overflow or underflow.
+TEST(Arith, CordistIsWithinTwoUlpOfTheExactDistanceAcrossTheExponentRange) {
+    static_assert(std::numeric_limits<long double>::max_exponent > 2 * std::numeric_limits<double>::max_exponent &&
+                  std::numeric_limits<long double>::digits > std::numeric_limits<double>::digits);
     std::mt19937_64 gen{13};
     std::uniform_real_distribution<double> mant{-1, 1};
     std::uniform_int_distribution<int> expo{-1070, 1020};
@@ -285,11 +290,14 @@ TEST(Arith, CordistIsWithinTwoUlpOfHypotAcrossTheExponentRange) {
         const std::pair<double, double> p{same_scale ? std::ldexp(mant(gen), e) : value(),
                                           same_scale ? std::ldexp(mant(gen), e) : value()};
         const std::pair<double, double> q{k % 8 == 0 ? 0.0 : -p.first / 3, k % 8 == 0 ? 0.0 : p.second / 5};
-        const double want = std::hypot(p.first - q.first, p.second - q.second);
+        const long double dx = p.first - q.first;
+        const long double dy = p.second - q.second;
+        const long double exact = std::sqrt(dx * dx + dy * dy);
+        const double nearest = static_cast<double>(exact);
+        const double ulp = std::nextafter(nearest, std::numeric_limits<double>::infinity()) - nearest;
         const double got = arith::cordist(p, q);
         ASSERT_TRUE(std::isfinite(got)) << p.first << ' ' << p.second;
-        const double ulp = std::nextafter(want, std::numeric_limits<double>::infinity()) - want;
-        ASSERT_LE(std::fabs(got - want), 2 * ulp) << p.first << ' ' << p.second;
+        ASSERT_LE(std::fabs(static_cast<long double>(got) - exact), 2.0L * ulp) << p.first << ' ' << p.second;
     }
 }
 
