@@ -1,6 +1,5 @@
 #include "input.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -19,7 +18,6 @@ class scanner {
 public:
     explicit scanner(std::istream& in) : buf_(*in.rdbuf()), c_(buf_.sgetc()) {}
 
-    [[nodiscard]] int peek() const noexcept { return c_; }
     [[nodiscard]] bool at_end() const noexcept { return traits::eq_int_type(c_, traits::eof()); }
     void take() {
         text_ += traits::to_char_type(c_);
