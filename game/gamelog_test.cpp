@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -39,7 +40,8 @@ TEST(GameLog, ValuesAreWrittenAsTheyAre) {
 }
 
 TEST(GameLog, EveryRecordReachesTheFileAtOnce) {
-    const auto path = std::filesystem::temp_directory_path() / "gamelog_test_guess.txt";
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("gamelog_test_" + std::to_string(std::random_device{}()) + "_guess.txt");
     std::filesystem::remove(path);
     auto on_disk = [&] {
         std::ifstream in(path, std::ios::binary);
