@@ -49,6 +49,14 @@ private:
     return s.data() + (!s.empty() && s[0] == '+' ? 1 : 0);
 }
 
+// Parses all of text: from_chars' error, or invalid_argument when it stops short of the end.
+template <class T>
+[[nodiscard]] std::errc parse_all(const std::string& text, T& value) {
+    const char* const last = text.data() + text.size();
+    const auto [end, ec] = std::from_chars(number_start(text), last, value);
+    return end == last ? ec : std::errc::invalid_argument;
+}
+
 void finish(std::istream& in, const scanner& s, bool ok) {
     std::ios_base::iostate state = std::ios_base::goodbit;
     if (!ok) state |= std::ios_base::failbit;
@@ -63,14 +71,9 @@ bool read_int(std::istream& in, int& value) {
     if (!ready) return false;
     scanner s(in);
     s.take_if('+', '-');
-    bool ok = s.take_digits();
-    if (ok) {
-        const std::string& t = s.text();
-        int v = 0;
-        const auto [end, ec] = std::from_chars(number_start(t), t.data() + t.size(), v);
-        ok = ec == std::errc{} && end == t.data() + t.size();
-        if (ok) value = v;
-    }
+    int v = 0;
+    const bool ok = s.take_digits() && parse_all(s.text(), v) == std::errc{};
+    if (ok) value = v;
     finish(in, s, ok);
     return ok;
 }
@@ -87,15 +90,13 @@ bool read_money(std::istream& in, double& value) {
         s.take_if('+', '-');
         s.take_digits();
     }
-    const std::string& t = s.text();
-    const char* const last = t.data() + t.size();
     double v = 0;
-    auto [end, ec] = std::from_chars(number_start(t), last, v);
-    bool ok = end == last && ec == std::errc{};
-    if (end == last && ec == std::errc::result_out_of_range) {
+    const std::errc ec = parse_all(s.text(), v);
+    bool ok = ec == std::errc{};
+    if (ec == std::errc::result_out_of_range) {
         // from_chars refuses overflow and underflow alike; the stream takes an underflow
         // as its tiny or zero value and refuses only an overflow.
-        v = std::strtod(t.c_str(), nullptr);
+        v = std::strtod(s.text().c_str(), nullptr);
         ok = std::isfinite(v);
     }
     if (ok) value = v;
