@@ -33,6 +33,14 @@ std::optional<double> amount(std::string_view line, std::string_view label) {
     return v;
 }
 
+constexpr std::string_view amount_label = "AMOUNT: RS.";
+constexpr std::string_view closing_label = "CURRENT AMOUNT IN HAND: RS.";
+
+// Whether the closing line shows the balance exactly as its last amount line wrote it.
+bool closes_with(std::string_view closing, std::string_view amount_line) {
+    return closing.substr(closing_label.size()) == amount_line.substr(amount_label.size());
+}
+
 // Amounts are written to six digits: equal up to that rounding.
 bool about(double a, double b) {
     const double scale = std::max({std::fabs(a), std::fabs(b), 1e-300});
@@ -62,15 +70,15 @@ std::string log_fault(std::string_view log) {
         age < 18)
         return "bad age line: " + std::string(age_text);
     std::string_view balance_text = lines[at++];
-    const auto deposit = amount(balance_text, "AMOUNT: RS.");
+    const auto deposit = amount(balance_text, amount_label);
     if (!deposit || *deposit <= 0) return "bad deposit line: " + std::string(balance_text);
     double balance = *deposit;
 
     for (int number = 1;; ++number) {
         const auto line = next();
         if (!line) return "the game has no closing line";
-        if (line->starts_with("CURRENT AMOUNT IN HAND: RS.")) {
-            if (line->substr(27) != balance_text.substr(11)) return "closing amount differs from the balance";
+        if (line->starts_with(closing_label)) {
+            if (!closes_with(*line, balance_text)) return "closing amount differs from the balance";
             break;
         }
         const std::string label = "BETAMOUNT" + std::to_string(number) + ":";
@@ -80,8 +88,8 @@ std::string log_fault(std::string_view log) {
 
         const auto outcome = next();
         if (!outcome) return "the game has no closing line";
-        if (outcome->starts_with("CURRENT AMOUNT IN HAND: RS.")) {  // cut off before the number was read
-            if (outcome->substr(27) != balance_text.substr(11)) return "a cut-off bet changed the balance";
+        if (outcome->starts_with(closing_label)) {  // cut off before the number was read
+            if (!closes_with(*outcome, balance_text)) return "a cut-off bet changed the balance";
             break;
         }
         double expected = 0;
@@ -95,13 +103,13 @@ std::string log_fault(std::string_view log) {
             return "expected an outcome line, found: " + std::string(*outcome);
         }
         const auto after = next();
-        const auto now = after ? amount(*after, "AMOUNT: RS.") : std::nullopt;
+        const auto now = after ? amount(*after, amount_label) : std::nullopt;
         if (!now) return "expected the balance after bet " + std::to_string(number);
         const double scale = std::max({std::fabs(balance), std::fabs(expected), 10 * *stake});
         if (std::fabs(*now - expected) > 2e-5 * scale) return "balance does not add up: " + std::string(*after);
         balance = *now;
         balance_text = *after;
-        if (balance_text == "AMOUNT: RS.0" && at < lines.size() && !lines[at].starts_with("CURRENT AMOUNT IN HAND"))
+        if (balance_text == "AMOUNT: RS.0" && at < lines.size() && !lines[at].starts_with(closing_label))
             return "the game went on with no money";
     }
     if (at != lines.size()) return "text after the closing line";
