@@ -29,8 +29,8 @@ static_assert(arith::powmod(-2, 3) == -8);
 static_assert(arith::gcd(4, -6) == -2);
 static_assert(arith::lcm(-4, 6) == -12);
 static_assert(arith::smask(0, 31) == std::numeric_limits<std::int32_t>::min());
-static_assert(noexcept(arith::findMod(1.0, 2.0)) &&
-              noexcept(arith::cordist(std::declval<std::pair<double, double>>(), std::declval<std::pair<double, double>>())));
+static_assert(noexcept(arith::findMod(1.0, 2.0)) && noexcept(
+    arith::cordist(std::declval<std::pair<double, double>>(), std::declval<std::pair<double, double>>())));
 
 // ---- Independent references: 128-bit arithmetic, the routines' textbook forms. ----
 
@@ -102,11 +102,11 @@ std::int32_t chmask_ref(std::int32_t m, std::int32_t i) {
 class operands {
 public:
     i64 next() {
-        static constexpr i64 edges[] = {0, 1, -1, MOD, -MOD, MOD - 1, MOD + 1, -MOD - 1,
-                                        -MOD + 1, kMin, kMax, kMin + 1, kMax - 1, 2, -2};
+        static constexpr i64 edges[] = {0,        1,    -1,   MOD,      -MOD,     MOD - 1, MOD + 1, -MOD - 1,
+                                        -MOD + 1, kMin, kMax, kMin + 1, kMax - 1, 2,       -2};
         switch (pick_(gen_) % 4) {
             case 0: return edges[pick_(gen_) % std::size(edges)];
-            case 1: return static_cast<i64>(gen_()) % (MOD * 3);  // near the modulus
+            case 1: return static_cast<i64>(gen_()) % (MOD * 3);            // near the modulus
             case 2: return static_cast<i64>(gen_()) >> (pick_(gen_) % 63);  // every magnitude
             default: return static_cast<i64>(gen_());
         }
@@ -303,8 +303,8 @@ TEST(Arith, CordistIsWithinTwoUlpOfTheExactDistanceAcrossTheExponentRange) {
 
 TEST(Arith, MasksMatchPlainUnsignedBitOperations) {
     std::mt19937 gen{17};
-    const std::vector<std::int32_t> masks = {0, -1, 1, std::numeric_limits<std::int32_t>::min(),
-                                             std::numeric_limits<std::int32_t>::max(), 0x55555555};
+    const std::vector<std::int32_t> masks = {
+        0, -1, 1, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(), 0x55555555};
     for (int k = 0; k < kSweep; ++k) {
         const auto m = k < 64 * 6 ? masks[static_cast<std::size_t>(k / 64)] : static_cast<std::int32_t>(gen());
         const std::int32_t i = k < 64 * 6 ? k % 64 - 16 : static_cast<std::int32_t>(gen() % 48) - 8;

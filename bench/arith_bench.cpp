@@ -80,15 +80,33 @@ void int_pairs(benchmark::State& state, const std::vector<i64>& a, const std::ve
     }
 }
 
-void binpow(benchmark::State& s) { int_pairs(s, in().reduced_a, in().exps, [](i64 a, i64 b) { return arith::binpow(a, b); }); }
-void binpow_ref(benchmark::State& s) { int_pairs(s, in().reduced_a, in().exps, [](i64 a, i64 b) { return pow_ref(a, b); }); }
-void powmod(benchmark::State& s) { int_pairs(s, in().reduced_a, in().exps, [](i64 a, i64 b) { return arith::powmod(a, b); }); }
-void powmod_ref(benchmark::State& s) { int_pairs(s, in().reduced_a, in().exps, [](i64 a, i64 b) { return pow_ref(a, b); }); }
-void mul(benchmark::State& s) { int_pairs(s, in().reduced_a, in().reduced_b, [](i64 a, i64 b) { return arith::mul(a, b); }); }
-void mul_ref(benchmark::State& s) { int_pairs(s, in().reduced_a, in().reduced_b, [](i64 a, i64 b) { return mul_ref(a, b); }); }
-void mul_unreduced(benchmark::State& s) { int_pairs(s, in().wide_a, in().wide_b, [](i64 a, i64 b) { return arith::mul(a, b); }); }
-void gcd(benchmark::State& s) { int_pairs(s, in().wide_a, in().wide_b, [](i64 a, i64 b) { return arith::gcd(a, b); }); }
-void gcd_ref(benchmark::State& s) { int_pairs(s, in().wide_a, in().wide_b, [](i64 a, i64 b) { return gcd_ref(a, b); }); }
+void binpow(benchmark::State& s) {
+    int_pairs(s, in().reduced_a, in().exps, [](i64 a, i64 b) { return arith::binpow(a, b); });
+}
+void binpow_ref(benchmark::State& s) {
+    int_pairs(s, in().reduced_a, in().exps, [](i64 a, i64 b) { return pow_ref(a, b); });
+}
+void powmod(benchmark::State& s) {
+    int_pairs(s, in().reduced_a, in().exps, [](i64 a, i64 b) { return arith::powmod(a, b); });
+}
+void powmod_ref(benchmark::State& s) {
+    int_pairs(s, in().reduced_a, in().exps, [](i64 a, i64 b) { return pow_ref(a, b); });
+}
+void mul(benchmark::State& s) {
+    int_pairs(s, in().reduced_a, in().reduced_b, [](i64 a, i64 b) { return arith::mul(a, b); });
+}
+void mul_ref(benchmark::State& s) {
+    int_pairs(s, in().reduced_a, in().reduced_b, [](i64 a, i64 b) { return mul_ref(a, b); });
+}
+void mul_unreduced(benchmark::State& s) {
+    int_pairs(s, in().wide_a, in().wide_b, [](i64 a, i64 b) { return arith::mul(a, b); });
+}
+void gcd(benchmark::State& s) {
+    int_pairs(s, in().wide_a, in().wide_b, [](i64 a, i64 b) { return arith::gcd(a, b); });
+}
+void gcd_ref(benchmark::State& s) {
+    int_pairs(s, in().wide_a, in().wide_b, [](i64 a, i64 b) { return gcd_ref(a, b); });
+}
 
 template <class F>
 void doubles(benchmark::State& state, F f) {
@@ -98,8 +116,12 @@ void doubles(benchmark::State& state, F f) {
         k = (k + 1) % kInputs;
     }
 }
-void findMod(benchmark::State& s) { doubles(s, [](double a, double b) { return arith::findMod(a, b); }); }
-void findMod_ref(benchmark::State& s) { doubles(s, [](double a, double b) { return std::fmod(a, b); }); }
+void findMod(benchmark::State& s) {
+    doubles(s, [](double a, double b) { return arith::findMod(a, b); });
+}
+void findMod_ref(benchmark::State& s) {
+    doubles(s, [](double a, double b) { return std::fmod(a, b); });
+}
 
 template <class F>
 void points(benchmark::State& state, F f) {
@@ -109,8 +131,12 @@ void points(benchmark::State& state, F f) {
         k = (k + 1) % kInputs;
     }
 }
-void cordist(benchmark::State& s) { points(s, [](auto p, auto q) { return arith::cordist(p, q); }); }
-void cordist_ref(benchmark::State& s) { points(s, [](auto p, auto q) { return dist_ref(p, q); }); }
+void cordist(benchmark::State& s) {
+    points(s, [](auto p, auto q) { return arith::cordist(p, q); });
+}
+void cordist_ref(benchmark::State& s) {
+    points(s, [](auto p, auto q) { return dist_ref(p, q); });
+}
 
 // Prints the usual table, then each routine's time over its reference's.
 class ratio_reporter : public benchmark::ConsoleReporter {

@@ -121,8 +121,8 @@ int main(int argc, char** argv) {
     std::printf("game of %d rounds through pipes, 7 runs\n", rounds);
     std::printf("  wall time per round: median %.2f us, best %.2f us\n", times[3] / rounds * 1e6,
                 times[0] / rounds * 1e6);
-    std::printf("  peak memory: game %ld KiB, one-line iostream program %ld KiB, ratio %.3f\n", game_rss,
-                hello_rss, static_cast<double>(game_rss) / static_cast<double>(hello_rss));
+    std::printf("  peak memory: game %ld KiB, one-line iostream program %ld KiB, ratio %.3f\n", game_rss, hello_rss,
+                static_cast<double>(game_rss) / static_cast<double>(hello_rss));
 
     const long long many = callgrind_total(game, input, dir, "many");
     const long long one = callgrind_total(game, script(1), dir, "one");

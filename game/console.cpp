@@ -48,8 +48,7 @@ console console::standard(std::ostream& out) {
 
 void console::clear() {
     switch (mode_) {
-        case mode::none:
-            return;
+        case mode::none: return;
         case mode::native:
 #ifdef _WIN32
             // What is still buffered belongs above the clear.
@@ -59,8 +58,6 @@ void console::clear() {
 #else
             [[fallthrough]];
 #endif
-        case mode::ansi:
-            out_.write(clear_sequence, sizeof clear_sequence - 1);
-            return;
+        case mode::ansi: out_.write(clear_sequence, sizeof clear_sequence - 1); return;
     }
 }

@@ -6,8 +6,7 @@
 
 void append_money(std::string& out, double x) {
     // Whole amounts below a million, the usual case, read the same in plain decimal.
-    if (x > -1e6 && x < 1e6 && x == static_cast<double>(static_cast<long long>(x)) &&
-        !(x == 0 && std::signbit(x))) {
+    if (x > -1e6 && x < 1e6 && x == static_cast<double>(static_cast<long long>(x)) && !(x == 0 && std::signbit(x))) {
         append_int(out, static_cast<long long>(x));
         return;
     }

@@ -25,11 +25,11 @@ TEST(GameCheck, WellFormedLogsPass) {
 
 TEST(GameCheck, MalformedLogsAreCaught) {
     const std::string cases[] = {
-        header,                                                                    // not closed
-        header + "BETAMOUNT2:10\nLOST RS.10\nAMOUNT: RS.490\nCURRENT AMOUNT IN HAND: RS.490\n",  // numbering
-        header + "BETAMOUNT1:10\nAMOUNT: RS.490\nCURRENT AMOUNT IN HAND: RS.490\n",        // no outcome
-        header + "BETAMOUNT1:10\nLOST RS.10\nAMOUNT: RS.500\nCURRENT AMOUNT IN HAND: RS.500\n",  // sum
-        header + "BETAMOUNT1:10\nWON RS.10\nAMOUNT: RS.510\nCURRENT AMOUNT IN HAND: RS.510\n",   // payout
+        header,                                                                                      // not closed
+        header + "BETAMOUNT2:10\nLOST RS.10\nAMOUNT: RS.490\nCURRENT AMOUNT IN HAND: RS.490\n",      // numbering
+        header + "BETAMOUNT1:10\nAMOUNT: RS.490\nCURRENT AMOUNT IN HAND: RS.490\n",                  // no outcome
+        header + "BETAMOUNT1:10\nLOST RS.10\nAMOUNT: RS.500\nCURRENT AMOUNT IN HAND: RS.500\n",      // sum
+        header + "BETAMOUNT1:10\nWON RS.10\nAMOUNT: RS.510\nCURRENT AMOUNT IN HAND: RS.510\n",       // payout
         header + "BETAMOUNT1:600\nLOST RS.600\nAMOUNT: RS.-100\nCURRENT AMOUNT IN HAND: RS.-100\n",  // stake
         header + "BETAMOUNT1:-5\nLOST RS.-5\nAMOUNT: RS.505\nCURRENT AMOUNT IN HAND: RS.505\n",
         header + "BETAMOUNT1:10\nCURRENT AMOUNT IN HAND: RS.490\n",  // cut-off bet taken

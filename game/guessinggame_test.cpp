@@ -22,9 +22,8 @@ namespace fs = std::filesystem;
 class Process : public testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("guessinggame_test_" + std::to_string(getpid()) + "_" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() / ("guessinggame_test_" + std::to_string(getpid()) + "_" +
+                                            testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -98,7 +97,8 @@ TEST_F(Process, AtATerminalEveryRulesScreenStartsOnACleanConsole) {
     const std::string screen_top = clear + "\r\n\r\n" + std::string(80, '*') + "\r\n\t\tRULES OF THE GAME\r\n";
     std::size_t rules = 0;
     std::size_t cleared = 0;
-    for (auto at = screen.find("RULES OF THE GAME"); at != std::string::npos; at = screen.find("RULES OF THE GAME", at + 1))
+    for (auto at = screen.find("RULES OF THE GAME"); at != std::string::npos;
+         at = screen.find("RULES OF THE GAME", at + 1))
         ++rules;
     for (auto at = screen.find(screen_top); at != std::string::npos; at = screen.find(screen_top, at + 1)) ++cleared;
     EXPECT_EQ(rules, 2u) << screen;

@@ -25,8 +25,8 @@ const std::string rules_text = [] {
 }();
 
 std::string farewell_text(const std::string& balance) {
-    return "\n\n\n" + dollars70 + "\n\n\nZORVA guessinggame wishes you good luck. Your balance money is RS. " + balance +
-           "\n\n" + dollars70 + "\n";
+    return "\n\n\n" + dollars70 + "\n\n\nZORVA guessinggame wishes you good luck. Your balance money is RS. " +
+           balance + "\n\n" + dollars70 + "\n";
 }
 
 std::string fold_rules(std::string s) {
@@ -175,8 +175,7 @@ const dialogue dialogues[] = {
     // End of input at each prompt.
     {"EndAtPressEnter", "", {}, "\nPRESS \"ENTER\n", ""},
     {"EndAtAge", "\nGuest\n", {}, "\nPRESS \"ENTER\nEnter your name : \nEnter age : ", ""},
-    {"EndAfterAWordAtAge", "\nGuest\nold", {}, "\nPRESS \"ENTER\nEnter your name : \nEnter age : ",
-     ""},
+    {"EndAfterAWordAtAge", "\nGuest\nold", {}, "\nPRESS \"ENTER\nEnter your name : \nEnter age : ", ""},
     {"EndAtDeposit", "\nGuest\n30\n", {}, registration, ""},
     {"EndAtStakeClosesTheGame",
      "\nGuest\n30\n500\n",

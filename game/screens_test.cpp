@@ -42,7 +42,8 @@ TEST(Screens, BannerIsTheTitleBetweenDoubleRules) {
     std::ostringstream out;
     banner(out);
     const std::string stars(120, '*'), pct(120, '%');
-    EXPECT_EQ(out.str(), stars + "\n" + pct + "\n\n\n\t\t\t\t\t  $$ GUESSING GAME $$\n\n\n\n" + pct + "\n" + stars + "\n");
+    EXPECT_EQ(out.str(),
+              stars + "\n" + pct + "\n\n\n\t\t\t\t\t  $$ GUESSING GAME $$\n\n\n\n" + pct + "\n" + stars + "\n");
 }
 
 TEST(Screens, RulesClearTheConsoleFirst) {
@@ -66,8 +67,9 @@ TEST(Screens, FarewellShowsTheBalanceBetweenDollarRules) {
     for (const auto& c : cases) {
         std::ostringstream out;
         farewell(out, c.balance);
-        EXPECT_EQ(out.str(), "\n\n\n" + dollars + "\n\n\nZORVA guessinggame wishes you good luck. Your balance money is RS. " +
-                                 c.shown + "\n\n" + dollars + "\n");
+        EXPECT_EQ(out.str(), "\n\n\n" + dollars +
+                                 "\n\n\nZORVA guessinggame wishes you good luck. Your balance money is RS. " + c.shown +
+                                 "\n\n" + dollars + "\n");
     }
 }
 
