@@ -25,27 +25,28 @@ constexpr std::string_view not_a_number = "Please enter a number\n";
 
 }  // namespace
 
-play::play(std::istream& in, std::ostream& out, std::ostream& log, console& screen, std::function<int()> draw)
-    : in_(in), out_(out), log_(log), screen_(screen), draw_(std::move(draw)) {}
+play::play(std::istream& input, std::ostream& output, std::ostream& logfile, console& terminal,
+           std::function<int()> draws)
+    : in(input), out(output), log(logfile), screen(terminal), draw(std::move(draws)) {}
 
-void play::say(std::string_view text) { pending_ += text; }
+void play::say(std::string_view text) { pending += text; }
 
-void play::say_money(double amount) { append_money(pending_, amount); }
+void play::say_money(double amount) { append_money(pending, amount); }
 
 void play::flush_pending() {
-    out_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
-    pending_.clear();
+    out.write(pending.data(), static_cast<std::streamsize>(pending.size()));
+    pending.clear();
 }
 
 // Reads one number. A line that holds none is discarded; end of input ends the question.
 template <class T>
 play::answer play::read(T& value) {
     flush_pending();
-    if (read_value(in_, value)) return answer::ok;
-    if (in_.eof()) return answer::end;
-    in_.clear();
-    in_.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-    return in_.eof() ? answer::end : answer::bad;
+    if (read_value(in, value)) return answer::ok;
+    if (in.eof()) return answer::end;
+    in.clear();
+    in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    return in.eof() ? answer::end : answer::bad;
 }
 
 void play::refuse(std::string_view why) {
@@ -56,11 +57,11 @@ void play::refuse(std::string_view why) {
 void play::game() {
     betCount = 1;
     if (registration()) {
-        log_.header(name, age, balance);
+        log.header(name, age, balance);
         rounds();
         flush_pending();
-        farewell(out_, balance);
-        log_.closing(balance);
+        farewell(out, balance);
+        log.closing(balance);
     }
     flush_pending();
 }
@@ -69,10 +70,10 @@ void play::game() {
 bool play::registration() {
     say("\nPRESS \"ENTER\n");
     flush_pending();
-    if (std::istream::traits_type::eq_int_type(in_.get(), std::istream::traits_type::eof())) return false;
+    if (std::istream::traits_type::eq_int_type(in.get(), std::istream::traits_type::eof())) return false;
     say("Enter your name : ");
     flush_pending();
-    if (!std::getline(in_, name)) return false;
+    if (!std::getline(in, name)) return false;
 
     say("\n");
     for (;;) {
@@ -101,21 +102,21 @@ bool play::registration() {
         if (balance > 0 && winnable(balance, balance)) break;
         prompt = "Deposit valid money : RS.";
     }
-    stake_prompt_ = name + ",enter money to bet : RS.";
+    stake_prompt = name + ",enter money to bet : RS.";
     return true;
 }
 
 void play::rounds() {
     for (;;) {
         flush_pending();
-        screen_.clear();
-        rules(out_, screen_);
+        screen.clear();
+        rules(out, screen);
         say("\n\ncurrent balance Rs-.");
         say_money(balance);
         say("\n");
 
         if (!take_stake()) return;
-        log_.bet(betCount, bet);
+        log.bet(betCount, bet);
         ++betCount;
         // A stake is only taken once the number is known.
         if (!take_guess()) return;
@@ -127,13 +128,13 @@ void play::rounds() {
         }
         say("\n\n-->Do you want to play again (y/n)? ");
         flush_pending();
-        if (!(in_ >> choice) || (choice != 'y' && choice != 'Y')) return;
+        if (!(in >> choice) || (choice != 'y' && choice != 'Y')) return;
     }
 }
 
 bool play::take_stake() {
     for (;;) {
-        say(stake_prompt_);
+        say(stake_prompt);
         const answer a = read(bet);
         if (a == answer::end) return false;
         if (a == answer::bad)
@@ -164,22 +165,22 @@ bool play::take_guess() {
 }
 
 void play::settle() {
-    winNumber = draw_() % highest + 1;
+    winNumber = draw() % highest + 1;
     if (winNumber == guess) {
         const double won = payout * bet;
         balance += won;
         say("\n\nGood Luck!! You won RS.");
         say_money(won);
-        log_.won(won, balance);
+        log.won(won, balance);
     } else {
         balance -= bet;
         say("Bad Luck this time !! You lost RS. ");
         say_money(bet);
         say("\n");
-        log_.lost(bet, balance);
+        log.lost(bet, balance);
     }
     say("\nThe winning number was : ");
-    append_int(pending_, winNumber);
+    append_int(pending, winNumber);
     say("\n\n");
     say(name);
     say(", You have RS. ");

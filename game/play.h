@@ -13,7 +13,8 @@ class console;
 class play {
 public:
     // draw gives the generator's next raw value, as std::rand does.
-    play(std::istream& in, std::ostream& out, std::ostream& log, console& screen, std::function<int()> draw);
+    play(std::istream& input, std::ostream& output, std::ostream& logfile, console& terminal,
+         std::function<int()> draws);
 
     // Runs the game to its end. It returns early, writing no farewell, for a player under age
     // and when input ends before the game is registered.
@@ -33,7 +34,7 @@ private:
     bool take_guess();
     void settle();
 
-    // Console text waits in pending_ and goes out in one write before each read.
+    // Console text waits in pending and goes out in one write before each read.
     void say(std::string_view text);
     void say_money(double amount);
     void flush_pending();
@@ -50,11 +51,11 @@ private:
     char choice = '\0';
     int betCount = 1;
 
-    std::istream& in_;
-    std::ostream& out_;
-    gamelog log_;
-    console& screen_;
-    std::function<int()> draw_;
-    std::string pending_;
-    std::string stake_prompt_;
+    std::istream& in;
+    std::ostream& out;
+    gamelog log;
+    console& screen;
+    std::function<int()> draw;
+    std::string pending;
+    std::string stake_prompt;
 };
