@@ -22,6 +22,7 @@ constexpr std::size_t kInputs = 1024;
 
 struct inputs {
     std::vector<i64> reduced_a, reduced_b, exps, wide_a, wide_b;
+    std::vector<std::int32_t> masks, bits;
     std::vector<double> da, db;
     std::vector<std::pair<double, double>> p, q;
 
@@ -34,6 +35,8 @@ struct inputs {
             exps.push_back(static_cast<i64>(gen() % (1u << 30)));
             wide_a.push_back(static_cast<i64>(gen() >> 1));
             wide_b.push_back(static_cast<i64>(gen() >> 1));
+            masks.push_back(static_cast<std::int32_t>(gen()));
+            bits.push_back(static_cast<std::int32_t>(gen() % 32));
             da.push_back(real(gen) * 1000);
             db.push_back(real(gen) + 1e-3);
             p.emplace_back(real(gen), real(gen));
@@ -51,11 +54,13 @@ const inputs& in() {
 i64 pow_ref(i64 a, i64 n) {
     i64 r = 1;
     for (; n > 0; n >>= 1) {
-        if (n & 1) r = r * a % MOD;
+        if ((n & 1) != 0) r = r * a % MOD;
         a = a * a % MOD;
     }
     return r;
 }
+i64 modd_ref(i64 x) { return (x % MOD + MOD) % MOD; }
+i64 add_ref(i64 a, i64 b) { return (modd_ref(a) + modd_ref(b)) % MOD; }
 i64 mul_ref(i64 a, i64 b) { return a * b % MOD; }
 i64 gcd_ref(i64 a, i64 b) {
     while (b != 0) {
@@ -65,6 +70,10 @@ i64 gcd_ref(i64 a, i64 b) {
     }
     return a;
 }
+i64 lcm_ref(i64 a, i64 b) { return a * (b / gcd_ref(a, b)); }
+std::int32_t smask_ref(std::int32_t mask, std::int32_t i) { return mask | (1 << i); }
+std::int32_t clmask_ref(std::int32_t mask, std::int32_t i) { return mask & ~(1 << i); }
+std::int32_t chmask_ref(std::int32_t mask, std::int32_t i) { return (mask >> i) & 1; }
 double dist_ref(std::pair<double, double> p, std::pair<double, double> q) {
     const double dx = p.first - q.first;
     const double dy = p.second - q.second;
@@ -80,6 +89,18 @@ void int_pairs(benchmark::State& state, const std::vector<i64>& a, const std::ve
     }
 }
 
+void modd(benchmark::State& s) {
+    int_pairs(s, in().wide_a, in().wide_b, [](i64 a, i64 /*unused*/) { return arith::modd(a); });
+}
+void modd_ref(benchmark::State& s) {
+    int_pairs(s, in().wide_a, in().wide_b, [](i64 a, i64 /*unused*/) { return modd_ref(a); });
+}
+void add(benchmark::State& s) {
+    int_pairs(s, in().wide_a, in().wide_b, [](i64 a, i64 b) { return arith::add(a, b); });
+}
+void add_ref(benchmark::State& s) {
+    int_pairs(s, in().wide_a, in().wide_b, [](i64 a, i64 b) { return add_ref(a, b); });
+}
 void binpow(benchmark::State& s) {
     int_pairs(s, in().reduced_a, in().exps, [](i64 a, i64 b) { return arith::binpow(a, b); });
 }
@@ -106,6 +127,40 @@ void gcd(benchmark::State& s) {
 }
 void gcd_ref(benchmark::State& s) {
     int_pairs(s, in().wide_a, in().wide_b, [](i64 a, i64 b) { return gcd_ref(a, b); });
+}
+// Small operands, so that the plain product does not overflow.
+void lcm(benchmark::State& s) {
+    int_pairs(s, in().exps, in().reduced_b, [](i64 a, i64 b) { return arith::lcm(a + 1, b % 100000 + 1); });
+}
+void lcm_ref(benchmark::State& s) {
+    int_pairs(s, in().exps, in().reduced_b, [](i64 a, i64 b) { return lcm_ref(a + 1, b % 100000 + 1); });
+}
+
+template <class F>
+void bits(benchmark::State& state, F f) {
+    std::size_t k = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(f(in().masks[k], in().bits[k]));
+        k = (k + 1) % kInputs;
+    }
+}
+void smask(benchmark::State& s) {
+    bits(s, [](std::int32_t m, std::int32_t i) { return arith::smask(m, i); });
+}
+void smask_ref(benchmark::State& s) {
+    bits(s, [](std::int32_t m, std::int32_t i) { return smask_ref(m, i); });
+}
+void clmask(benchmark::State& s) {
+    bits(s, [](std::int32_t m, std::int32_t i) { return arith::clmask(m, i); });
+}
+void clmask_ref(benchmark::State& s) {
+    bits(s, [](std::int32_t m, std::int32_t i) { return clmask_ref(m, i); });
+}
+void chmask(benchmark::State& s) {
+    bits(s, [](std::int32_t m, std::int32_t i) { return arith::chmask(m, i); });
+}
+void chmask_ref(benchmark::State& s) {
+    bits(s, [](std::int32_t m, std::int32_t i) { return chmask_ref(m, i); });
 }
 
 template <class F>
@@ -150,11 +205,12 @@ public:
         ConsoleReporter::Finalize();
         std::printf("\n%-10s %12s %12s %8s\n", "routine", "ns/call", "ref ns/call", "ratio");
         const std::pair<const char*, const char*> pairs[] = {
-            {"binpow", "binpow_ref"}, {"powmod", "powmod_ref"},   {"mul", "mul_ref"},
-            {"gcd", "gcd_ref"},       {"findMod", "findMod_ref"}, {"cordist", "cordist_ref"},
+            {"modd", "modd_ref"},     {"add", "add_ref"},       {"mul", "mul_ref"},       {"binpow", "binpow_ref"},
+            {"powmod", "powmod_ref"}, {"gcd", "gcd_ref"},       {"lcm", "lcm_ref"},       {"findMod", "findMod_ref"},
+            {"smask", "smask_ref"},   {"clmask", "clmask_ref"}, {"chmask", "chmask_ref"}, {"cordist", "cordist_ref"},
         };
         for (const auto& [mine, ref] : pairs) {
-            if (!ns_.count(mine) || !ns_.count(ref)) continue;
+            if (!ns_.contains(mine) || !ns_.contains(ref)) continue;
             std::printf("%-10s %12.2f %12.2f %7.2fx\n", mine, ns_[mine], ns_[ref], ns_[mine] / ns_[ref]);
         }
     }
@@ -165,6 +221,10 @@ private:
 
 }  // namespace
 
+BENCHMARK(modd);
+BENCHMARK(modd_ref);
+BENCHMARK(add);
+BENCHMARK(add_ref);
 BENCHMARK(binpow);
 BENCHMARK(binpow_ref);
 BENCHMARK(powmod);
@@ -174,6 +234,14 @@ BENCHMARK(mul_ref);
 BENCHMARK(mul_unreduced);
 BENCHMARK(gcd);
 BENCHMARK(gcd_ref);
+BENCHMARK(lcm);
+BENCHMARK(lcm_ref);
+BENCHMARK(smask);
+BENCHMARK(smask_ref);
+BENCHMARK(clmask);
+BENCHMARK(clmask_ref);
+BENCHMARK(chmask);
+BENCHMARK(chmask_ref);
 BENCHMARK(findMod);
 BENCHMARK(findMod_ref);
 BENCHMARK(cordist);

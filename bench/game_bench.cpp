@@ -1,6 +1,6 @@
-// Plays a scripted game of many rounds through pipes and prints the time and, under callgrind,
-// the user-space instructions a round costs, and the game's peak memory beside a program that
-// prints one line through iostream.
+// Plays scripted games through pipes and prints what a round costs: wall time, user-space
+// instructions (callgrind), write calls (strace), and the game's peak memory beside a program
+// that prints one line through iostream.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -8,23 +8,25 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <iostream>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A game of `rounds` rounds: stake 1 on 5 each time, then decline.
+// A game of `rounds` rounds: stake 1 on 5 each time, then decline. Zero rounds registers and
+// ends at the first stake prompt: what every game costs apart from its rounds.
 std::string script(int rounds) {
     std::string s = "\nBench\n30\n100000\n";
     for (int r = 1; r <= rounds; ++r) s += r < rounds ? "1\n5\ny\n" : "1\n5\nn\n";
@@ -32,35 +34,44 @@ std::string script(int rounds) {
 }
 
 struct run_result {
-    double seconds;
-    long max_rss_kib;
+    bool ok = false;
+    double seconds = 0;
+    long max_rss_kib = 0;
 };
 
-// Runs argv in dir with input piped in and its output piped out and thrown away.
+// Runs argv (looked up on PATH, without a shell) in dir with input piped in; its output and
+// errors go to a pipe that is read and thrown away.
 run_result run(const std::vector<std::string>& argv, const std::string& input, const fs::path& dir) {
-    int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) std::exit(1);
+    int in[2];
+    int out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) return {};
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, in[0], 0);
-    posix_spawn_file_actions_adddup2(&fa, out[1], 1);
+    posix_spawn_file_actions_adddup2(&fa, in[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&fa, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&fa, out[1], STDERR_FILENO);
     posix_spawn_file_actions_addclose(&fa, in[1]);
     posix_spawn_file_actions_addclose(&fa, out[0]);
+    std::vector<std::string> words = argv;  // posix_spawn takes non-const strings
     std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.reserve(words.size() + 1);
+    for (auto& w : words) args.push_back(w.data());
     args.push_back(nullptr);
 
     const fs::path here = fs::current_path();
     fs::current_path(dir);
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    if (posix_spawn(&pid, args[0], &fa, nullptr, args.data(), environ) != 0) {
-        std::perror(args[0]);
-        std::exit(1);
-    }
+    const int spawned = posix_spawnp(&pid, args[0], &fa, nullptr, args.data(), environ);
     fs::current_path(here);
+    posix_spawn_file_actions_destroy(&fa);
     close(in[0]);
     close(out[1]);
+    if (spawned != 0) {
+        close(in[1]);
+        close(out[0]);
+        return {};
+    }
     std::thread feeder([&] {
         for (std::size_t at = 0; at < input.size();) {
             const ssize_t n = write(in[1], input.data() + at, input.size() - at);
@@ -69,8 +80,8 @@ run_result run(const std::vector<std::string>& argv, const std::string& input, c
         }
         close(in[1]);
     });
-    char buf[65536];
-    while (read(out[0], buf, sizeof buf) > 0) {
+    std::vector<char> buf(65536);
+    while (read(out[0], buf.data(), buf.size()) > 0) {
     }
     close(out[0]);
     feeder.join();
@@ -78,29 +89,59 @@ run_result run(const std::vector<std::string>& argv, const std::string& input, c
     rusage use{};
     wait4(pid, &status, 0, &use);
     const auto end = std::chrono::steady_clock::now();
-    posix_spawn_file_actions_destroy(&fa);
-    return {std::chrono::duration<double>(end - start).count(), use.ru_maxrss};
+    return {WIFEXITED(status) && WEXITSTATUS(status) == 0, std::chrono::duration<double>(end - start).count(),
+            use.ru_maxrss};
 }
 
-// The instruction total of a callgrind run, or -1 when valgrind is not there.
-long long callgrind_total(const std::string& exe, const std::string& input, const fs::path& dir, const char* tag) {
-    if (std::system("command -v valgrind >/dev/null 2>&1") != 0) return -1;
-    const fs::path in = dir / (std::string("input-") + tag);
-    const fs::path out = dir / (std::string("callgrind-") + tag);
-    std::ofstream(in) << input;
-    const std::string cmd = "cd '" + dir.string() + "' && valgrind --tool=callgrind --callgrind-out-file='" +
-                            out.string() + "' '" + exe + "' < '" + in.string() + "' > /dev/null 2>&1";
-    if (std::system(cmd.c_str()) != 0) return -1;
-    std::ifstream f(out);
-    for (std::string line; std::getline(f, line);)
-        if (line.rfind("summary:", 0) == 0) return std::stoll(line.substr(8));
-    return -1;
+std::string read_file(const fs::path& path) {
+    std::ifstream f(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), {}};
+}
+
+// The instruction total of a callgrind run of a game, or nothing when valgrind is not there.
+std::optional<long long> instructions(const std::string& game, int rounds, const fs::path& dir) {
+    const fs::path out = dir / "callgrind.out";
+    if (!run({"valgrind", "--tool=callgrind", "--callgrind-out-file=" + out.string(), game}, script(rounds), dir).ok)
+        return std::nullopt;
+    const std::string text = read_file(out);
+    const auto at = text.find("\nsummary:");
+    if (at == std::string::npos) return std::nullopt;
+    long long total = 0;
+    const char* first = text.data() + at + 9;
+    while (*first == ' ') ++first;
+    if (std::from_chars(first, text.data() + text.size(), total).ec != std::errc{}) return std::nullopt;
+    return total;
+}
+
+// The write calls of a game, from strace, or nothing when strace is not there.
+std::optional<long long> writes(const std::string& game, int rounds, const fs::path& dir) {
+    const fs::path out = dir / "strace.out";
+    if (!run({"strace", "-f", "-e", "trace=write", "-o", out.string(), game}, script(rounds), dir).ok)
+        return std::nullopt;
+    const std::string text = read_file(out);
+    long long calls = 0;
+    for (std::size_t at = text.find("write("); at != std::string::npos; at = text.find("write(", at + 1)) ++calls;
+    return calls;
+}
+
+// A whole positive number, or nothing.
+std::optional<int> positive(std::string_view text) {
+    int n = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (ec != std::errc{} || end != text.data() + text.size() || n <= 0) return std::nullopt;
+    return n;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int rounds = argc > 1 ? std::atoi(argv[1]) : 2000;
+    std::optional<int> given = 2000;
+    if (argc > 1) given = positive(argv[1]);
+    if (argc > 2 || !given) {
+        std::cerr << "usage: game_bench [ROUNDS]   (ROUNDS a positive whole number, 2000 if not given)\n";
+        return 2;
+    }
+    const int rounds = *given;
     const fs::path dir = fs::temp_directory_path() / ("game_bench_" + std::to_string(getpid()));
     fs::create_directories(dir);
     const std::string game = GUESSINGGAME_EXE;
@@ -111,6 +152,10 @@ int main(int argc, char** argv) {
     for (int k = 0; k < 7; ++k) {
         fs::remove(dir / "guess.txt");
         const run_result r = run({game}, input, dir);
+        if (!r.ok) {
+            std::cerr << "game_bench: the game did not finish a game\n";
+            return 1;
+        }
         times.push_back(r.seconds);
         game_rss = std::max(game_rss, r.max_rss_kib);
     }
@@ -124,14 +169,24 @@ int main(int argc, char** argv) {
     std::printf("  peak memory: game %ld KiB, one-line iostream program %ld KiB, ratio %.3f\n", game_rss, hello_rss,
                 static_cast<double>(game_rss) / static_cast<double>(hello_rss));
 
-    const long long many = callgrind_total(game, input, dir, "many");
-    const long long one = callgrind_total(game, script(1), dir, "one");
-    if (many < 0 || one < 0) {
-        std::printf("  instructions per round: valgrind not found\n");
+    // Per round: the difference from a game that ends before its first round.
+    const auto many = instructions(game, rounds, dir);
+    const auto none = instructions(game, 0, dir);
+    if (many && none) {
+        std::printf("  user-space instructions (callgrind): %lld for the game, %lld for a game of no round\n", *many,
+                    *none);
+        std::printf("  instructions per round: %.0f\n", static_cast<double>(*many - *none) / rounds);
     } else {
-        std::printf("  user-space instructions (callgrind): %lld for the whole game, %lld for one round\n", many, one);
-        std::printf("  instructions per round: %.0f\n",
-                    static_cast<double>(many - one) / static_cast<double>(rounds - 1));
+        std::printf("  instructions per round: valgrind not found\n");
     }
+
+    // Write calls per round: a 600-round game against a 100-round one.
+    const auto w600 = writes(game, 600, dir);
+    const auto w100 = writes(game, 100, dir);
+    if (w600 && w100)
+        std::printf("  write calls per round (strace): %.2f (%lld for 600 rounds, %lld for 100)\n",
+                    static_cast<double>(*w600 - *w100) / 500, *w600, *w100);
+    else
+        std::printf("  write calls per round: strace not found\n");
     fs::remove_all(dir);
 }
