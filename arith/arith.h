@@ -29,7 +29,7 @@ namespace detail {
     constexpr auto m = static_cast<std::uint64_t>(MOD);
     std::uint64_t r = 1;
     for (; n > 0; n >>= 1) {
-        if (n & 1) r = r * base % m;
+        if ((n & 1) != 0) r = r * base % m;
         base = base * base % m;
     }
     return static_cast<std::int64_t>(r);
@@ -62,7 +62,7 @@ namespace detail {
     // Reducing the base first keeps every product within 64 bits without changing a digit.
     const std::int64_t base = a % MOD;
     const std::int64_t size = detail::pow_reduced(static_cast<std::uint64_t>(base < 0 ? -base : base), b);
-    return base < 0 && b > 0 && (b & 1) ? -size : size;
+    return base < 0 && b > 0 && (b & 1) != 0 ? -size : size;
 }
 
 // Greatest common divisor by Euclid's algorithm on truncating remainders; its sign follows

@@ -14,8 +14,8 @@ namespace {
 
 using arith::MOD;
 using i64 = std::int64_t;
-__extension__ typedef __int128 i128;
-__extension__ typedef unsigned __int128 u128;
+__extension__ using i128 = __int128;
+__extension__ using u128 = unsigned __int128;
 
 constexpr i64 kMin = std::numeric_limits<i64>::min();
 constexpr i64 kMax = std::numeric_limits<i64>::max();
@@ -293,7 +293,7 @@ TEST(Arith, CordistIsWithinTwoUlpOfTheExactDistanceAcrossTheExponentRange) {
         const long double dx = p.first - q.first;
         const long double dy = p.second - q.second;
         const long double exact = std::sqrt(dx * dx + dy * dy);
-        const double nearest = static_cast<double>(exact);
+        const auto nearest = static_cast<double>(exact);
         const double ulp = std::nextafter(nearest, std::numeric_limits<double>::infinity()) - nearest;
         const double got = arith::cordist(p, q);
         ASSERT_TRUE(std::isfinite(got)) << p.first << ' ' << p.second;

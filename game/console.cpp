@@ -42,7 +42,7 @@ console console::standard(std::ostream& out) {
         return {out, mode::ansi};
     return {out, mode::native};
 #else
-    return {out, isatty(STDOUT_FILENO) ? mode::ansi : mode::none};
+    return {out, isatty(STDOUT_FILENO) != 0 ? mode::ansi : mode::none};
 #endif
 }
 

@@ -241,7 +241,8 @@ TEST(Play, TheDrawIsTheRawValueModuloTwentyPlusOne) {
     } const cases[] = {{0, 1}, {19, 20}, {20, 1}, {1804289383, 4}, {2147483647, 8}};
     for (const auto& c : cases) {
         std::istringstream in("\nGuest\n30\n500\n1\n" + std::to_string(c.drawn) + "\nn\n");
-        std::ostringstream out, log;
+        std::ostringstream out;
+        std::ostringstream log;
         console screen(out, console::mode::none);
         play p(in, out, log, screen, [&] { return c.raw; });
         p.game();

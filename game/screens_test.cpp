@@ -41,7 +41,8 @@ TEST(Lines, WritesTheCharacterCountTimesThenALineFeed) {
 TEST(Screens, BannerIsTheTitleBetweenDoubleRules) {
     std::ostringstream out;
     banner(out);
-    const std::string stars(120, '*'), pct(120, '%');
+    const std::string stars(120, '*');
+    const std::string pct(120, '%');
     EXPECT_EQ(out.str(),
               stars + "\n" + pct + "\n\n\n\t\t\t\t\t  $$ GUESSING GAME $$\n\n\n\n" + pct + "\n" + stars + "\n");
 }
@@ -58,8 +59,14 @@ TEST(Screens, RulesClearTheConsoleFirst) {
     EXPECT_EQ(term.str(), "\x1b[H\x1b[2J" + rules_text);
 }
 
-TEST(Screens, FarewellShowsTheBalanceBetweenDollarRules) {
+// The farewell for a balance shown as `shown`.
+std::string framed(const std::string& shown) {
     const std::string dollars(70, '$');
+    return "\n\n\n" + dollars + "\n\n\nZORVA guessinggame wishes you good luck. Your balance money is RS. " + shown +
+           "\n\n" + dollars + "\n";
+}
+
+TEST(Screens, FarewellShowsTheBalanceBetweenDollarRules) {
     struct {
         double balance;
         const char* shown;
@@ -67,9 +74,7 @@ TEST(Screens, FarewellShowsTheBalanceBetweenDollarRules) {
     for (const auto& c : cases) {
         std::ostringstream out;
         farewell(out, c.balance);
-        EXPECT_EQ(out.str(), "\n\n\n" + dollars +
-                                 "\n\n\nZORVA guessinggame wishes you good luck. Your balance money is RS. " + c.shown +
-                                 "\n\n" + dollars + "\n");
+        EXPECT_EQ(out.str(), framed(c.shown));
     }
 }
 
