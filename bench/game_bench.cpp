@@ -2,8 +2,7 @@
 // instructions (callgrind), write calls (strace), and the game's peak memory beside a program
 // that prints one line through iostream.
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
+#include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -39,58 +39,102 @@ struct run_result {
     long max_rss_kib = 0;
 };
 
-// Runs argv (looked up on PATH, without a shell) in dir with input piped in; its output and
-// errors go to a pipe that is read and thrown away.
-run_result run(const std::vector<std::string>& argv, const std::string& input, const fs::path& dir) {
+// Writes all of text to fd; false once the reader is gone.
+bool put(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = write(fd, text.data(), text.size());
+        if (n <= 0) return false;
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// The peak resident memory of a stopped process, from /proc: its own, whatever the process
+// that started it held.
+long peak_kib(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmHWM:")) return std::strtol(line.c_str() + 6, nullptr, 10);
+    return 0;
+}
+
+// Waits for a child started under PTRACE_TRACEME, reading its peak memory as it exits.
+// (wait4's figure would count the memory of this process too: a child counts what it held
+// when it called exec.)
+long traced_wait(pid_t pid, int& status) {
+    long peak = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) return 0;  // stopped at its exec
+    ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACEEXIT);
+    int deliver = 0;
+    for (;;) {
+        ptrace(PTRACE_CONT, pid, nullptr, deliver);
+        if (waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) return peak;
+        deliver = 0;
+        if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8)))
+            peak = peak_kib(pid);
+        else
+            deliver = WSTOPSIG(status);  // the child's own signal, passed on
+    }
+}
+
+// Runs argv (looked up on PATH, without a shell) in dir with what feed writes piped in; its
+// output and errors go to a pipe that is read and thrown away. The feed is written as the
+// program reads, so a large input need not be held in memory. With traced, its peak memory
+// is measured.
+run_result run(const std::vector<std::string>& argv, const std::function<void(int)>& feed, const fs::path& dir,
+               bool traced = true) {
     int in[2];
     int out[2];
     if (pipe(in) != 0 || pipe(out) != 0) return {};
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, in[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&fa, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&fa, out[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&fa, in[1]);
-    posix_spawn_file_actions_addclose(&fa, out[0]);
-    std::vector<std::string> words = argv;  // posix_spawn takes non-const strings
+    std::vector<std::string> words = argv;  // exec takes non-const strings
     std::vector<char*> args;
     args.reserve(words.size() + 1);
     for (auto& w : words) args.push_back(w.data());
     args.push_back(nullptr);
+    const std::string where = dir.string();
 
-    const fs::path here = fs::current_path();
-    fs::current_path(dir);
     const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, args[0], &fa, nullptr, args.data(), environ);
-    fs::current_path(here);
-    posix_spawn_file_actions_destroy(&fa);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(in[0], STDIN_FILENO);
+        dup2(out[1], STDOUT_FILENO);
+        dup2(out[1], STDERR_FILENO);
+        close_range(3, ~0U, 0);
+        if (chdir(where.c_str()) != 0) _exit(127);
+        if (traced) ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
     close(in[0]);
     close(out[1]);
-    if (spawned != 0) {
+    if (pid < 0) {
         close(in[1]);
         close(out[0]);
         return {};
     }
     std::thread feeder([&] {
-        for (std::size_t at = 0; at < input.size();) {
-            const ssize_t n = write(in[1], input.data() + at, input.size() - at);
-            if (n <= 0) break;
-            at += static_cast<std::size_t>(n);
-        }
+        feed(in[1]);
         close(in[1]);
     });
-    std::vector<char> buf(65536);
-    while (read(out[0], buf.data(), buf.size()) > 0) {
-    }
-    close(out[0]);
-    feeder.join();
+    std::thread drain([&] {
+        std::vector<char> buf(65536);
+        while (read(out[0], buf.data(), buf.size()) > 0) {
+        }
+        close(out[0]);
+    });
     int status = 0;
-    rusage use{};
-    wait4(pid, &status, 0, &use);
+    const long peak = traced ? traced_wait(pid, status) : 0;
+    if (!traced) waitpid(pid, &status, 0);
     const auto end = std::chrono::steady_clock::now();
-    return {WIFEXITED(status) && WEXITSTATUS(status) == 0, std::chrono::duration<double>(end - start).count(),
-            use.ru_maxrss};
+    feeder.join();
+    drain.join();
+    return {WIFEXITED(status) && WEXITSTATUS(status) == 0, std::chrono::duration<double>(end - start).count(), peak};
+}
+
+run_result run(const std::vector<std::string>& argv, const std::string& input, const fs::path& dir,
+               bool traced = true) {
+    return run(
+        argv, [&](int fd) { put(fd, input); }, dir, traced);
 }
 
 std::string read_file(const fs::path& path) {
@@ -101,7 +145,8 @@ std::string read_file(const fs::path& path) {
 // The instruction total of a callgrind run of a game, or nothing when valgrind is not there.
 std::optional<long long> instructions(const std::string& game, int rounds, const fs::path& dir) {
     const fs::path out = dir / "callgrind.out";
-    if (!run({"valgrind", "--tool=callgrind", "--callgrind-out-file=" + out.string(), game}, script(rounds), dir).ok)
+    if (!run({"valgrind", "--tool=callgrind", "--callgrind-out-file=" + out.string(), game}, script(rounds), dir, false)
+             .ok)
         return std::nullopt;
     const std::string text = read_file(out);
     const auto at = text.find("\nsummary:");
@@ -116,7 +161,7 @@ std::optional<long long> instructions(const std::string& game, int rounds, const
 // The write calls of a game, from strace, or nothing when strace is not there.
 std::optional<long long> writes(const std::string& game, int rounds, const fs::path& dir) {
     const fs::path out = dir / "strace.out";
-    if (!run({"strace", "-f", "-e", "trace=write", "-o", out.string(), game}, script(rounds), dir).ok)
+    if (!run({"strace", "-f", "-e", "trace=write", "-o", out.string(), game}, script(rounds), dir, false).ok)
         return std::nullopt;
     const std::string text = read_file(out);
     long long calls = 0;
@@ -168,6 +213,30 @@ int main(int argc, char** argv) {
                 times[0] / rounds * 1e6);
     std::printf("  peak memory: game %ld KiB, one-line iostream program %ld KiB, ratio %.3f\n", game_rss, hello_rss,
                 static_cast<double>(game_rss) / static_cast<double>(hello_rss));
+
+    // Floods of 256 MiB: a name line, a number at the deposit prompt, and NUL bytes with no line
+    // feed until the input ends. The game keeps a bounded part of each.
+    const struct {
+        const char* what;
+        const char* before;
+        char fill;
+        const char* after;
+    } floods[] = {
+        {"name line", "\n", 'n', "\n30\n500\n"},
+        {"number at the deposit", "\nBench\n30\n", '9', "\n500\n"},
+        {"NUL bytes", "\n", '\0', ""},
+    };
+    for (const auto& f : floods) {
+        const auto feed = [&](int fd) {
+            const std::string block(std::size_t{1} << 20, f.fill);
+            bool open = put(fd, f.before);
+            for (int k = 0; open && k < 256; ++k) open = put(fd, block);
+            if (open) put(fd, f.after);
+        };
+        const run_result r = run({game}, feed, dir);
+        std::printf("  peak memory after a 256 MiB %s: %ld KiB, ratio %.3f%s\n", f.what, r.max_rss_kib,
+                    static_cast<double>(r.max_rss_kib) / static_cast<double>(hello_rss), r.ok ? "" : " (failed)");
+    }
 
     // Per round: the difference from a game that ends before its first round.
     const auto many = instructions(game, rounds, dir);

@@ -19,18 +19,20 @@ public:
     explicit scanner(std::istream& in) : buf_(*in.rdbuf()), c_(buf_.sgetc()) {}
 
     [[nodiscard]] bool at_end() const noexcept { return traits::eq_int_type(c_, traits::eof()); }
+    // Whether the answer ran past the longest text a number may have.
+    [[nodiscard]] bool too_long() const noexcept { return text_.size() > max_number_text; }
     void take() {
         text_ += traits::to_char_type(c_);
         c_ = buf_.snextc();
     }
     bool take_if(char a, char b = '\0') {
-        if (at_end() || (c_ != a && (b == '\0' || c_ != b))) return false;
+        if (at_end() || too_long() || (c_ != a && (b == '\0' || c_ != b))) return false;
         take();
         return true;
     }
     bool take_digits() {
         bool any = false;
-        while (!at_end() && is_digit(c_)) {
+        while (!at_end() && !too_long() && is_digit(c_)) {
             take();
             any = true;
         }
@@ -72,7 +74,7 @@ bool read_int(std::istream& in, int& value) {
     scanner s(in);
     s.take_if('+', '-');
     int v = 0;
-    const bool ok = s.take_digits() && parse_all(s.text(), v) == std::errc{};
+    const bool ok = s.take_digits() && !s.too_long() && parse_all(s.text(), v) == std::errc{};
     if (ok) value = v;
     finish(in, s, ok);
     return ok;
@@ -91,7 +93,7 @@ bool read_money(std::istream& in, double& value) {
         s.take_digits();
     }
     double v = 0;
-    const std::errc ec = parse_all(s.text(), v);
+    const std::errc ec = s.too_long() ? std::errc::invalid_argument : parse_all(s.text(), v);
     bool ok = ec == std::errc{};
     if (ec == std::errc::result_out_of_range) {
         // from_chars refuses overflow and underflow alike; the stream takes an underflow
@@ -102,4 +104,25 @@ bool read_money(std::istream& in, double& value) {
     if (ok) value = v;
     finish(in, s, ok);
     return ok;
+}
+
+bool read_line(std::istream& in, std::string& line, std::size_t max) {
+    line.clear();
+    const std::istream::sentry ready(in, true);
+    if (!ready) return false;
+    std::streambuf& buf = *in.rdbuf();
+    bool any = false;
+    for (;;) {
+        const int c = buf.sbumpc();
+        if (traits::eq_int_type(c, traits::eof())) {
+            in.setstate(any ? std::ios_base::eofbit : std::ios_base::eofbit | std::ios_base::failbit);
+            break;
+        }
+        any = true;
+        if (c == '\n') break;
+        // One byte past the limit is kept for a moment: it tells whether a character straddles it.
+        if (line.size() <= max) line += traits::to_char_type(c);
+    }
+    if (line.size() > max) line.resize(utf8_cut(line, max));
+    return any;
 }

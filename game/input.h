@@ -3,9 +3,38 @@
 
 #include <iosfwd>
 
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// An answer longer than this is no number: a number read stops there and fails.
+inline constexpr std::size_t max_number_text = 4096;
+// The longest name kept; the rest of its line is read and dropped.
+inline constexpr std::size_t max_name = 1024;
+
 // Each reads like `in >> value`: white space is skipped (flushing the tied stream first),
 // the longest prefix of the number's form is taken, and what follows stays in the input.
 // A read that finds no number, or one out of the type's range, sets failbit and returns false;
-// reaching the end of input sets eofbit. value is set only on success.
+// reaching the end of input sets eofbit. value is set only on success. An answer of more than
+// max_number_text characters fails without being stored.
 [[nodiscard]] bool read_int(std::istream& in, int& value);
 [[nodiscard]] bool read_money(std::istream& in, double& value);
+
+// Reads a line like std::getline, without its line feed, but keeps at most max bytes of it:
+// the rest of the line is read and dropped, and a UTF-8 character is never cut in two.
+[[nodiscard]] bool read_line(std::istream& in, std::string& line, std::size_t max = max_name);
+
+// How many bytes of text to keep so that at most max are kept and no UTF-8 character that
+// starts before max is cut: max itself, or less when a multi-byte character straddles it.
+[[nodiscard]] constexpr std::size_t utf8_cut(std::string_view text, std::size_t max) noexcept {
+    if (text.size() <= max) return text.size();
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    if ((byte(max) & 0xC0U) != 0x80U) return max;  // the first byte dropped starts a character
+    // Back to the lead byte of the character that straddles max: at most three bytes back.
+    std::size_t lead = max;
+    while (lead > 0 && max - lead < 3) {
+        --lead;
+        if ((byte(lead) & 0xC0U) != 0x80U) break;
+    }
+    return (byte(lead) & 0xC0U) == 0xC0U ? lead : max;  // text that is not UTF-8 is cut at max
+}

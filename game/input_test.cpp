@@ -43,55 +43,16 @@ result standard(const std::string& text) {
 }
 
 // Inputs where a homemade reader is likely to part from the stream's extraction.
-// clang-format off: the table is laid out by hand, a few cases a line.
+// The table is laid out by hand, a few cases a line.
+// clang-format off
 const char* const inputs[] = {
-    "42",
-    "  42 rest\n",
-    "\n\n\t 7\n",
-    "+5",
-    "-5",
-    "-",
-    "+",
-    "+-5",
-    "abc",
-    "es\n",
-    "",
-    "   ",
-    "12abc",
-    "007",
-    "0x1A",
-    "1,000",
-    "1e5",
-    "1E5x",
-    "1e",
-    "1e+",
-    "1e-3\n",
-    "1.5e-3x",
-    ".5",
-    "5.",
-    ".",
-    "-.5",
-    ".e5",
-    "1.2.3",
-    "1e5e5",
-    "1e400",
-    "-1e400",
-    "1e-400",
-    "inf",
-    "nan",
-    "e5",
-    "2147483647",
-    "-2147483648",
-    "2147483648",
-    "99999999999",
-    "-99999999999",
-    "0.1",
-    "123456789012345678901234567890",
-    "1e-5 ",
-    "00000000000000000000000000001",
-    "4.9e-324",
-    "1.7976931348623157e308",
-    "1.8e308",
+    "42",        "  42 rest\n",  "\n\n\t 7\n", "+5",     "-5",      "-",        "+",        "+-5",
+    "abc",       "es\n",         "",           "   ",    "12abc",   "007",      "0x1A",     "1,000",
+    "1e5",       "1E5x",         "1e",         "1e+",    "1e-3\n",  "1.5e-3x",  ".5",       "5.",
+    ".",         "-.5",          ".e5",        "1.2.3",  "1e5e5",   "1e400",    "-1e400",   "1e-400",
+    "inf",       "nan",          "e5",         "2147483647",        "-2147483648",         "2147483648",
+    "99999999999", "-99999999999", "0.1",      "123456789012345678901234567890", "1e-5 ",
+    "00000000000000000000000000001", "4.9e-324", "1.7976931348623157e308", "1.8e308",
 };
 // clang-format on
 
@@ -113,6 +74,79 @@ TEST(Input, FailedReadLeavesTheValueAlone) {
     EXPECT_FALSE(read_money(in, v));
     EXPECT_EQ(v, 12.5);
     EXPECT_TRUE(in.fail());
+}
+
+// A name line is kept up to its limit, never cutting a UTF-8 character; the rest of the line
+// goes, and the next line is read as it stands.
+TEST(Input, ReadLineKeepsABoundedName) {
+    const std::string e_acute = "\xC3\xA9";        // two bytes
+    const std::string euro = "\xE2\x82\xAC";       // three
+    const std::string smile = "\xF0\x9F\x98\x80";  // four
+    const struct {
+        std::string line;
+        std::size_t max;
+        std::string kept;
+    } cases[] = {
+        {"Mary Ann ", 8, "Mary Ann"},
+        {"Mary Ann ", 9, "Mary Ann "},
+        {"", 8, ""},
+        {"abcdefg" + e_acute, 8, "abcdefg"},                // the limit falls inside a character
+        {"abcdef" + e_acute + "x", 8, "abcdef" + e_acute},  // a character ends at the limit
+        {"abcdef" + euro, 8, "abcdef"},
+        {"abcde" + euro + "x", 8, "abcde" + euro},
+        {"abcdef" + smile, 8, "abcdef"},
+        {"abcde" + smile, 8, "abcde"},
+        {"abcd" + smile + "yz", 8, "abcd" + smile},
+        {std::string(8, '\x80') + "zz", 8, std::string(8, '\x80')},  // not UTF-8: cut at the limit
+        {std::string(5000, 'n'), max_name, std::string(max_name, 'n')},
+    };
+    for (const auto& c : cases) {
+        std::istringstream in(c.line + "\nnext\n");
+        std::string name = "old";
+        ASSERT_TRUE(read_line(in, name, c.max)) << c.line;
+        EXPECT_EQ(name, c.kept) << c.line;
+        std::string next;
+        EXPECT_TRUE(read_line(in, next, c.max));
+        EXPECT_EQ(next, "next") << c.line;
+    }
+}
+
+TEST(Input, ReadLineAtTheEndOfInput) {
+    std::istringstream unfinished("Guest");
+    std::string name;
+    EXPECT_TRUE(read_line(unfinished, name));
+    EXPECT_EQ(name, "Guest");
+    EXPECT_TRUE(unfinished.eof());
+    EXPECT_FALSE(read_line(unfinished, name));
+
+    std::istringstream empty;
+    EXPECT_FALSE(read_line(empty, name));
+    EXPECT_TRUE(empty.fail());
+}
+
+// An answer no real number reaches is refused whole, however its digits would parse.
+TEST(Input, AnswersPastTheBoundAreNoNumber) {
+    const std::string longest = "1" + std::string(max_number_text - 1, '0');  // 1e4095
+    const std::string one = std::string(max_number_text - 1, '0') + "1";
+    const std::string too_long = std::string(max_number_text, '0') + "1";
+    double money = -1;
+    std::istringstream fits(one + "\n");
+    EXPECT_TRUE(read_money(fits, money));
+    EXPECT_EQ(money, 1);
+    int count = -1;
+    std::istringstream fits_int(one + "\n");
+    EXPECT_TRUE(read_int(fits_int, count));
+    EXPECT_EQ(count, 1);
+    for (const std::string& text : {too_long, too_long + "e5", "-" + too_long}) {
+        std::istringstream in(text + "\n");
+        EXPECT_FALSE(read_money(in, money)) << text.size();
+        std::istringstream in_int(text + "\n");
+        EXPECT_FALSE(read_int(in_int, count)) << text.size();
+    }
+    std::istringstream fraction("0." + too_long + "\n");
+    EXPECT_FALSE(read_money(fraction, money));
+    std::istringstream huge(longest + "\n");
+    EXPECT_FALSE(read_money(huge, money));  // the stream refuses it too: out of range
 }
 
 }  // namespace

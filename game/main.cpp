@@ -4,18 +4,30 @@
 #include <iostream>
 
 #include "console.h"
+#include "inputbuf.h"
+#include "interrupt.h"
 #include "play.h"
 #include "screens.h"
 
 int main() {
+    interrupt::install();
     // The game speaks through iostreams alone, so they need not stay in step with stdio.
     std::ios::sync_with_stdio(false);
+    // Standard input, read so that the console is flushed only before the game waits.
+    inputbuf input_buffer(0, std::cout);
+    std::istream input(&input_buffer);
     console screen = console::standard(std::cout);
     banner(std::cout);
-    // Text mode, appended to; a log that cannot be opened is left failed and ignored.
-    std::ofstream log("guess.txt", std::ios::app);
-    // The generator is never seeded: every run draws the same winning numbers.
-    play p(std::cin, std::cout, log, screen, [] { return std::rand(); });
-    p.game();
+    {
+        // Text mode, appended to; a log that cannot be opened is left failed and ignored.
+        std::ofstream log("guess.txt", std::ios::app);
+        // The generator is never seeded: every run draws the same winning numbers.
+        play p(input, std::cout, log, screen, [] { return std::rand(); });
+        p.game();
+    }
+    std::cout.flush();
+    // An interrupted game has ended as at end of input, its log closed; now the process ends
+    // as the interruption would have ended it.
+    if (interrupt::pending()) interrupt::end_process();
     return 0;
 }

@@ -23,6 +23,13 @@ constexpr std::string_view not_a_number = "Please enter a number\n";
     return std::isfinite(balance + play::payout * stake);
 }
 
+// A stake above the balance by no more than rounding error (0.1 + 0.2 - 0.3 and the like)
+// stakes the whole balance, as the player sees it.
+[[nodiscard]] double whole_balance(double balance, double stake) noexcept {
+    constexpr double rounding = 1e-9;
+    return stake > balance && stake - balance <= rounding * balance ? balance : stake;
+}
+
 }  // namespace
 
 play::play(std::istream& input, std::ostream& output, std::ostream& logfile, console& terminal,
@@ -73,7 +80,7 @@ bool play::registration() {
     if (std::istream::traits_type::eq_int_type(in.get(), std::istream::traits_type::eof())) return false;
     say("Enter your name : ");
     flush_pending();
-    if (!std::getline(in, name)) return false;
+    if (!read_line(in, name)) return false;
 
     say("\n");
     for (;;) {
@@ -137,9 +144,12 @@ bool play::take_stake() {
         say(stake_prompt);
         const answer a = read(bet);
         if (a == answer::end) return false;
-        if (a == answer::bad)
+        if (a == answer::bad) {
             refuse(not_a_number);
-        else if (bet > balance)
+            continue;
+        }
+        bet = whole_balance(balance, bet);
+        if (bet > balance)
             refuse("Bet Money Should be lower than balance\n");
         else if (bet < 0)
             refuse("Bet Money Should not be negative\n");

@@ -172,6 +172,16 @@ const dialogue dialogues[] = {
          farewell_text("0.5"),
      "\nNAME:Guest\nAGE:30\nAMOUNT: RS.0.75\nBETAMOUNT1:0.25\nLOST RS.0.25\nAMOUNT: RS.0.5\n"
      "CURRENT AMOUNT IN HAND: RS.0.5\n"},
+    // 0.3 - 0.1 - 0.1 is 0.09999999999999998, shown as 0.1: a stake of 0.1 is the whole balance.
+    {"StakeOfTheWholeBalanceAfterFractionalPlay",
+     "\nGuest\n30\n0.3\n0.1\n1\ny\n0.1\n1\ny\n0.1000001\n0.1\n1\n",
+     {2, 2, 2},
+     registration + round_start("0.3") + stake_prompt + number_prompt + lost("0.1", 2, "0.2") + again +
+         round_start("0.2") + stake_prompt + number_prompt + lost("0.1", 2, "0.1") + again + round_start("0.1") +
+         stake_prompt + "Bet Money Should be lower than balance\n" + reenter + stake_prompt + number_prompt +
+         lost("0.1", 2, "0") + "You have no money to play " + farewell_text("0"),
+     "\nNAME:Guest\nAGE:30\nAMOUNT: RS.0.3\nBETAMOUNT1:0.1\nLOST RS.0.1\nAMOUNT: RS.0.2\nBETAMOUNT2:0.1\n"
+     "LOST RS.0.1\nAMOUNT: RS.0.1\nBETAMOUNT3:0.1\nLOST RS.0.1\nAMOUNT: RS.0\nCURRENT AMOUNT IN HAND: RS.0\n"},
     // End of input at each prompt.
     {"EndAtPressEnter", "", {}, "\nPRESS \"ENTER\n", ""},
     {"EndAtAge", "\nGuest\n", {}, "\nPRESS \"ENTER\nEnter your name : \nEnter age : ", ""},
@@ -249,6 +259,13 @@ TEST(Play, TheDrawIsTheRawValueModuloTwentyPlusOne) {
         EXPECT_NE(log.str().find("WON RS.10\n"), std::string::npos) << c.raw;
         EXPECT_NE(out.str().find("The winning number was : " + std::to_string(c.drawn) + "\n"), std::string::npos);
     }
+}
+
+TEST(Play, AFloodedNameKeepsItsFirstKilobyte) {
+    const std::string name(1024, 'n');
+    const transcript t = run("\n" + name + std::string(100000, 'x') + "\n30\n500\n", {});
+    EXPECT_EQ(t.log, "\nNAME:" + name + "\nAGE:30\nAMOUNT: RS.500\nCURRENT AMOUNT IN HAND: RS.500\n");
+    EXPECT_NE(t.console.find(name + ",enter money to bet : RS."), std::string::npos);
 }
 
 }  // namespace

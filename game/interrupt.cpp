@@ -1,0 +1,141 @@
+#include "interrupt.h"
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <atomic>
+#include <cstdlib>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#endif
+
+namespace interrupt {
+
+#ifdef _WIN32
+
+namespace {
+
+// The event caught, plus one (0 while none has come). The handler runs on a thread of its own.
+std::atomic<unsigned long> caught{0};
+HANDLE main_thread = nullptr;
+
+// The system gives a closing console five seconds; the game's ending takes far less.
+constexpr DWORD ending_time_ms = 4000;
+
+BOOL WINAPI on_event(DWORD event) {
+    if (!note_console_event(event)) return FALSE;
+    // Wake the game's read of its input, if it is waiting in one.
+    if (main_thread != nullptr) CancelSynchronousIo(main_thread);
+    CancelIoEx(GetStdHandle(STD_INPUT_HANDLE), nullptr);
+    // The game ends the process itself once its log is closed. Should it not, the system's
+    // own handler, which the FALSE below hands the event on to, ends it.
+    Sleep(ending_time_ms);
+    return FALSE;
+}
+
+}  // namespace
+
+bool note_console_event(unsigned long event) noexcept {
+    switch (event) {
+        case CTRL_C_EVENT:
+        case CTRL_BREAK_EVENT:
+        case CTRL_CLOSE_EVENT:
+        case CTRL_LOGOFF_EVENT:
+        case CTRL_SHUTDOWN_EVENT: {
+            unsigned long none = 0;
+            caught.compare_exchange_strong(none, event + 1);
+            return true;
+        }
+        default: return false;
+    }
+}
+
+void install() {
+    DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &main_thread, 0, FALSE,
+                    DUPLICATE_SAME_ACCESS);
+    SetConsoleCtrlHandler(on_event, TRUE);
+}
+
+bool pending() noexcept { return caught.load() != 0; }
+
+int wake_fd() noexcept { return -1; }
+
+void end_process() {
+    // What the system's handler does for every one of these events.
+    ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT));
+}
+
+#else
+
+namespace {
+
+volatile std::sig_atomic_t caught = 0;
+int wake[2] = {-1, -1};
+
+constexpr int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+
+// Only async-signal-safe work: note the first signal and wake a waiting poll.
+extern "C" void on_signal(int sig) {
+    const int saved = errno;
+    if (caught == 0) caught = sig;
+    if (wake[1] >= 0) {
+        const char byte = 0;
+        [[maybe_unused]] const ssize_t n = write(wake[1], &byte, 1);
+    }
+    errno = saved;
+}
+
+}  // namespace
+
+void install() {
+    if (pipe(wake) == 0) {
+        for (const int fd : wake) {
+            fcntl(fd, F_SETFD, FD_CLOEXEC);
+            fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+        }
+    } else {
+        wake[0] = wake[1] = -1;
+    }
+    for (const int sig : signals) {
+        struct sigaction old {};
+        if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;  // nohup and the like
+        struct sigaction act {};
+        act.sa_handler = on_signal;
+        sigemptyset(&act.sa_mask);
+        act.sa_flags = 0;  // no SA_RESTART: a waiting read returns EINTR
+        sigaction(sig, &act, nullptr);
+    }
+}
+
+bool pending() noexcept { return caught != 0; }
+
+int wake_fd() noexcept { return wake[0]; }
+
+void end_process() {
+    const int sig = caught;
+    if (sig != 0) {
+        struct sigaction act {};
+        act.sa_handler = SIG_DFL;
+        sigemptyset(&act.sa_mask);
+        sigaction(sig, &act, nullptr);
+        sigset_t set;
+        sigemptyset(&set);
+        sigaddset(&set, sig);
+        sigprocmask(SIG_UNBLOCK, &set, nullptr);
+        kill(getpid(), sig);
+    }
+    // Only if the signal did not end the process after all.
+    _exit(128 + sig);
+}
+
+#endif
+
+}  // namespace interrupt
