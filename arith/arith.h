@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // arith: modular arithmetic, gcd/lcm, a floating remainder, single-bit masks and planar distance.
 #pragma once
 

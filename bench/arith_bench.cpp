@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Times each arith routine beside the plainest code that computes the same thing, and prints
 // the ratio of the two.
 #include <arith/arith.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prints one line through iostream: the floor for the game's peak memory.
 #include <iostream>
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # GoogleTest: the installed package on the build machine; for a cross build, the sources that
 # Debian's googletest package ships, compiled for the target.
 if(CMAKE_CROSSCOMPILING)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The warning set every target of ours builds cleanly under, with g++ and clang alike.
 function(guess_warnings target)
     if(MSVC)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Boots the build tree's Wine prefix once, as part of the build, so that tests running in
 # parallel find it ready instead of racing to create it.
 find_program(GUESS_WINEBOOT NAMES wineboot wineboot-stable REQUIRED)

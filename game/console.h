@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // console: clearing the player's screen without starting a shell, on each platform's terms.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // format: writing money and counts as the stream's default notation does, without locale cost.
 #pragma once
 

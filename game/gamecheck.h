@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // gamecheck: plays a game from arbitrary input in memory and checks the log it leaves.
 #pragma once
 

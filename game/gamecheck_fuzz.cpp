@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer entry: any input bytes must play a game that ends, does not crash and leaves a
 // well-formed log.
 #include <cstddef>

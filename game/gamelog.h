@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // gamelog: the records a game appends to guess.txt, each written whole and flushed at once.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gamelog.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the built game as a process: at a pseudo-terminal, interrupted, killed, and flooded.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // input: reading the player's numbers exactly as the stream's formatted extraction does, faster.
 #pragma once
 

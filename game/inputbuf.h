@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // inputbuf: the game's standard input, handed out a line at a time, flushing the console only
 // before it waits.
 #pragma once

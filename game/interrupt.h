@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // interrupt: Ctrl-C, a closed terminal or a kill, caught so that the game can end as at end of input.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The guessinggame executable: wires the game to the real console, guess.txt and rand.
 #include <cstdlib>
 #include <fstream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // play: one player's whole game, from registration through the betting rounds to the farewell.
 #pragma once
 

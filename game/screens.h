@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // screens: the title banner, the rules screen, the farewell and the rule lines they are made of.
 #pragma once
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installs this build into a fresh prefix, then builds and runs an outside project against it.
 file(REMOVE_RECURSE ${WORK_DIR})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR}/prefix --component arith

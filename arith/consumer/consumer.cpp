@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Uses the installed library the way an outside project would; exits non-zero on a wrong result.
 #include <arith/arith.h>
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Plays one end-to-end case: EXE (under EMULATOR, if set) is run RUNS times in WORK_DIR with
 # CASE_DIR/input.txt piped in; every run's output must equal CASE_DIR/stdout.txt and the final
 # guess.txt CASE_DIR/guess.txt. A file NAME.PLATFORM.txt takes the place of NAME.txt on that
