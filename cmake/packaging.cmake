@@ -1,0 +1,72 @@
+# SPDX-License-Identifier: MIT
+# The Debian packages, as a distribution splits them: guessinggame (the game and its manual
+# page) and libarith-dev (the arith header, its CMake and pkg-config files), each with its
+# copyright file and compressed changelog.
+
+# Whoever publishes packages sets the address that Debian's tools and users write to.
+set(GUESS_PACKAGE_MAINTAINER "The guessinggame authors <guessinggame@packages.invalid>"
+    CACHE STRING "Maintainer field of the Debian packages: name <address>")
+
+# The changelog, compressed as Debian's tools do it: -9, and -n for no name or time stamp.
+find_program(GZIP gzip REQUIRED)
+set(changelog_gz ${CMAKE_BINARY_DIR}/changelog.gz)
+add_custom_command(OUTPUT ${changelog_gz}
+    COMMAND ${GZIP} -9nc ${PROJECT_SOURCE_DIR}/cmake/debian/changelog > ${changelog_gz}
+    DEPENDS ${PROJECT_SOURCE_DIR}/cmake/debian/changelog
+    VERBATIM)
+add_custom_target(changelog ALL DEPENDS ${changelog_gz})
+
+foreach(pair "game;guessinggame" "arith;libarith-dev")
+    list(GET pair 0 component)
+    list(GET pair 1 package)
+    install(FILES ${PROJECT_SOURCE_DIR}/cmake/debian/copyright ${changelog_gz}
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package}
+        COMPONENT ${component})
+endforeach()
+
+set(CPACK_PACKAGE_NAME guessinggame)
+# Each package's description below opens with its own synopsis line. CPack puts the project's
+# summary before it unless the summary is CPack's own default, so it is left at that.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${CMAKE_PROJECT_NAME} built using CMake")
+set(CPACK_PACKAGE_VENDOR "The guessinggame authors")
+set(CPACK_PACKAGE_CONTACT "${GUESS_PACKAGE_MAINTAINER}")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+# The time stamps and the file order of the archives are fixed when cpack runs.
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/cpack-options.cmake)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/cpack-options.cmake.in ${CPACK_PROJECT_CONFIG_FILE} @ONLY)
+
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL game arith)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${GUESS_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+
+set(CPACK_DEBIAN_GAME_PACKAGE_NAME guessinggame)
+set(CPACK_DEBIAN_GAME_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_GAME_DESCRIPTION "console betting game on a number from 1 to 20
+A text-console betting game for one player: give a name, an age and a
+deposit of play money, then stake part of the balance on a number from 1
+to 20 and win ten times the stake. Every game is logged to guess.txt in
+the working directory.")
+if(CMAKE_CROSSCOMPILING)
+    # dpkg-shlibdeps knows only the build machine's libraries: the target's are named here,
+    # as dpkg-shlibdeps names them for the native package.
+    set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libstdc++6 (>= 11)")
+else()
+    set(CPACK_DEBIAN_GAME_PACKAGE_SHLIBDEPS ON)
+endif()
+
+set(CPACK_DEBIAN_ARITH_PACKAGE_NAME libarith-dev)
+set(CPACK_DEBIAN_ARITH_PACKAGE_SECTION libdevel)
+set(CPACK_DEBIAN_ARITH_PACKAGE_ARCHITECTURE all)
+set(CPACK_DEBIAN_ARITH_DESCRIPTION "header-only C++ library of arithmetic routines
+arith is a small header-only C++ library: arithmetic modulo 1000000007,
+greatest common divisor and least common multiple, the exact floating
+remainder, single-bit masks and the distance between two points. Every
+routine is defined for every argument. The package holds the header, a
+CMake package (find_package(arith)) and a pkg-config file.")
+
+include(CPack)
