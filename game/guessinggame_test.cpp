@@ -57,7 +57,13 @@ protected:
             dup2(out, STDERR_FILENO);
             // The test's other ends of the pipes must not stay open in the game.
             close_range(3, ~0U, 0);
+#ifdef GUESSINGGAME_EMULATOR
+            // A cross-built game runs under the emulator that runs this test.
+            if (chdir(dir_.c_str()) == 0)
+                execl(GUESSINGGAME_EMULATOR, GUESSINGGAME_EMULATOR, GUESSINGGAME_EXE, static_cast<char*>(nullptr));
+#else
             if (chdir(dir_.c_str()) == 0) execl(GUESSINGGAME_EXE, "guessinggame", static_cast<char*>(nullptr));
+#endif
             _exit(127);
         }
         return pid;
@@ -167,6 +173,9 @@ struct interruption {
     std::string balance;  // in the farewell; empty for none
     bool output_closed;   // the console reader is gone before the last answer
 };
+
+// Shown in test names instead of the bytes of the case.
+void PrintTo(const interruption& c, std::ostream* os) { *os << c.name; }
 
 class Interrupted : public testing::WithParamInterface<interruption>, public Process {};
 
@@ -292,6 +301,8 @@ struct flood {
     std::string after;
     std::string log;
 };
+
+void PrintTo(const flood& c, std::ostream* os) { *os << c.name; }
 
 class Flooded : public testing::WithParamInterface<flood>, public Process {};
 
