@@ -1,7 +1,32 @@
 # SPDX-License-Identifier: MIT
-# The Debian packages, as a distribution splits them: guessinggame (the game and its manual
-# page) and libarith-dev (the arith header, its CMake and pkg-config files), each with its
-# copyright file and compressed changelog.
+# What cpack makes. On Windows, guessinggame-<version>-win64.zip: the program, README.txt and
+# LICENSE.txt with Windows line endings, and the arith library in a folder of its own.
+# Elsewhere the Debian packages, as a distribution splits them: guessinggame (the game and its
+# manual page) and libarith-dev (the arith header, its CMake and pkg-config files), each with
+# its copyright file and compressed changelog.
+
+set(CPACK_PACKAGE_NAME guessinggame)
+set(CPACK_PACKAGE_VENDOR "The guessinggame authors")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+# The time stamps and the file order of the archives are fixed when cpack runs.
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/cpack-options.cmake)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/cpack-options.cmake.in ${CPACK_PROJECT_CONFIG_FILE} @ONLY)
+
+if(WIN32)
+    # Text files as Windows editors expect them.
+    foreach(pair "LICENSE;LICENSE.txt" "cmake/windows/README.txt;README.txt")
+        list(GET pair 0 from)
+        list(GET pair 1 to)
+        configure_file(${PROJECT_SOURCE_DIR}/${from} ${CMAKE_BINARY_DIR}/${to} @ONLY NEWLINE_STYLE CRLF)
+        install(FILES ${CMAKE_BINARY_DIR}/${to} DESTINATION . COMPONENT game)
+    endforeach()
+    set(CPACK_GENERATOR ZIP)
+    set(CPACK_PACKAGE_FILE_NAME guessinggame-${PROJECT_VERSION}-win64)
+    set(CPACK_STRIP_FILES ON)
+    set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/zip-sorted.cmake)
+    include(CPack)
+    return()
+endif()
 
 # Whoever publishes packages sets the address that Debian's tools and users write to.
 set(GUESS_PACKAGE_MAINTAINER "The guessinggame authors <guessinggame@packages.invalid>"
@@ -24,20 +49,13 @@ foreach(pair "game;guessinggame" "arith;libarith-dev")
         COMPONENT ${component})
 endforeach()
 
-set(CPACK_PACKAGE_NAME guessinggame)
 # Each package's description below opens with its own synopsis line. CPack puts the project's
 # summary before it unless the summary is CPack's own default, so it is left at that.
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${CMAKE_PROJECT_NAME} built using CMake")
-set(CPACK_PACKAGE_VENDOR "The guessinggame authors")
 set(CPACK_PACKAGE_CONTACT "${GUESS_PACKAGE_MAINTAINER}")
-set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
-# The time stamps and the file order of the archives are fixed when cpack runs.
-set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/cpack-options.cmake)
-configure_file(${PROJECT_SOURCE_DIR}/cmake/cpack-options.cmake.in ${CPACK_PROJECT_CONFIG_FILE} @ONLY)
-
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL game arith)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

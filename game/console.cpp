@@ -19,10 +19,9 @@ constexpr char clear_sequence[] = "\x1b[H\x1b[2J";
 
 #ifdef _WIN32
 // Blanks the whole screen buffer and homes the cursor, as the console's own "cls" does.
-void clear_native() {
-    const HANDLE h = GetStdHandle(STD_OUTPUT_HANDLE);
+void clear_native(HANDLE h) {
     CONSOLE_SCREEN_BUFFER_INFO info;
-    if (h == INVALID_HANDLE_VALUE || !GetConsoleScreenBufferInfo(h, &info)) return;
+    if (h == INVALID_HANDLE_VALUE || h == nullptr || !GetConsoleScreenBufferInfo(h, &info)) return;
     const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
     const COORD home{0, 0};
     DWORD written = 0;
@@ -34,18 +33,38 @@ void clear_native() {
 
 }  // namespace
 
-console console::standard(std::ostream& out) {
 #ifdef _WIN32
-    const HANDLE h = GetStdHandle(STD_OUTPUT_HANDLE);
+console console::attach(std::ostream& out, void* handle) {
     DWORD current = 0;
-    if (h == INVALID_HANDLE_VALUE || h == nullptr || !GetConsoleMode(h, &current)) return {out, mode::none};
-    if (SetConsoleMode(h, current | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING))
-        return {out, mode::ansi};
-    return {out, mode::native};
-#else
-    return {out, isatty(STDOUT_FILENO) != 0 ? mode::ansi : mode::none};
-#endif
+    if (handle == INVALID_HANDLE_VALUE || handle == nullptr || !GetConsoleMode(handle, &current))
+        return {out, mode::none, nullptr, 0, false};
+    const DWORD wanted = current | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING;
+    if (wanted == current) return {out, mode::ansi, handle, current, false};
+    if (SetConsoleMode(handle, wanted)) return {out, mode::ansi, handle, current, true};
+    return {out, mode::native, handle, current, false};
 }
+
+console console::standard(std::ostream& out) { return attach(out, GetStdHandle(STD_OUTPUT_HANDLE)); }
+
+void console::restore() noexcept {
+    if (!changed_) return;
+    // What was written under the changed mode goes out first.
+    out_.flush();
+    SetConsoleMode(handle_, saved_mode_);
+    changed_ = false;
+}
+
+bool console::own_window() noexcept {
+    DWORD processes[2];
+    return own_window(GetConsoleProcessList(processes, 2));
+}
+#else
+console console::standard(std::ostream& out) { return {out, isatty(STDOUT_FILENO) != 0 ? mode::ansi : mode::none}; }
+
+void console::restore() noexcept {}
+
+bool console::own_window() noexcept { return false; }
+#endif
 
 void console::clear() {
     switch (mode_) {
@@ -54,7 +73,7 @@ void console::clear() {
 #ifdef _WIN32
             // What is still buffered belongs above the clear.
             out_.flush();
-            clear_native();
+            clear_native(handle_ != nullptr ? handle_ : GetStdHandle(STD_OUTPUT_HANDLE));
             return;
 #else
             [[fallthrough]];

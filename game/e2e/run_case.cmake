@@ -3,8 +3,13 @@
 # CASE_DIR/input.txt piped in; every run's output must equal CASE_DIR/stdout.txt and the final
 # guess.txt CASE_DIR/guess.txt. A file NAME.PLATFORM.txt takes the place of NAME.txt on that
 # platform (the draws differ). On Windows lines end in CR LF.
+# GUESS_E2E_EXE, when set in the environment, names another build of the game to play the case
+# with: one unpacked from a package.
 cmake_minimum_required(VERSION 3.25)
 string(REPLACE "|" ";" EMULATOR "${EMULATOR}")
+if(DEFINED ENV{GUESS_E2E_EXE})
+    set(EXE "$ENV{GUESS_E2E_EXE}")
+endif()
 
 function(expected_file name out)
     if(EXISTS ${CASE_DIR}/${name}.${PLATFORM}.txt)

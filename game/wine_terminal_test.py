@@ -1,0 +1,183 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""Plays the Windows game under Wine at a pseudo-terminal, where it gets a real console.
+
+Wine reads such a terminal raw: Enter is sent as a carriage return, and the terminal's
+CR-to-LF input translation is off. Wine draws the console with cursor sequences of its own;
+prompts are matched with those stripped.
+"""
+import argparse
+import os
+import pty
+import re
+import select
+import shutil
+import signal
+import sys
+import termios
+import time
+import unittest
+
+ARGS = None
+ESCAPES = re.compile(rb"\x1b\[[0-9;?]*[A-Za-z]")
+FORWARD = re.compile(rb"\x1b\[([0-9]*)C")  # Wine draws blanks by moving the cursor on
+CLEAR = b"\x1b[H\x1b[2J"  # how Wine shows a cleared console on the terminal
+STATUS_CONTROL_C_EXIT = 0xC000013A
+
+
+class Game:
+    """One program under Wine at a terminal of its own, in a scratch folder."""
+
+    def __init__(self, exe, folder):
+        self.folder = folder
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
+        self.screen = b""
+        self.pid, self.fd = pty.fork()
+        if self.pid == 0:
+            attrs = termios.tcgetattr(0)
+            attrs[0] &= ~termios.ICRNL
+            termios.tcsetattr(0, termios.TCSANOW, attrs)
+            os.chdir(folder)
+            os.environ["WINEPREFIX"] = ARGS.prefix
+            os.environ["WINEDEBUG"] = "-all"
+            os.execv(ARGS.wine, [ARGS.wine, exe])
+
+    def plain(self):
+        spaced = FORWARD.sub(lambda m: b" " * int(m.group(1) or b"1"), self.screen)
+        return ESCAPES.sub(b"", spaced)
+
+    def read(self, seconds):
+        ready, _, _ = select.select([self.fd], [], [], seconds)
+        if not ready:
+            return True
+        try:
+            data = os.read(self.fd, 65536)
+        except OSError:  # the terminal closed: the program ended
+            return False
+        self.screen += data
+        return bool(data)
+
+    def wait_for(self, text, seconds=30):
+        """Reads until the plain screen holds text after what was matched before."""
+        deadline = time.monotonic() + seconds
+        while text.encode() not in self.plain():
+            if time.monotonic() > deadline or not self.read(0.2):
+                raise AssertionError(f"never saw {text!r}; the screen:\n{self.plain().decode(errors='replace')}")
+
+    def answer(self, prompt, text):
+        self.wait_for(prompt)
+        self.screen_at_answer = len(self.screen)
+        os.write(self.fd, text.encode() + b"\r")
+
+    def still_running_after(self, seconds):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            if not self.read(0.1):
+                return False
+            if os.waitpid(self.pid, os.WNOHANG) != (0, 0):
+                return False
+        return True
+
+    def finish(self, seconds=30):
+        """Reads to the end and returns the program's exit code."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline and self.read(0.2):
+            pid, status = os.waitpid(self.pid, os.WNOHANG)
+            if pid:
+                while self.read(0.1):
+                    pass
+                os.close(self.fd)
+                return os.waitstatus_to_exitcode(status)
+        os.kill(self.pid, signal.SIGKILL)
+        _, status = os.waitpid(self.pid, 0)
+        os.close(self.fd)
+        return os.waitstatus_to_exitcode(status)
+
+    def log(self):
+        with open(os.path.join(self.folder, "guess.txt"), "rb") as f:
+            return f.read().replace(b"\r\n", b"\n").decode()
+
+
+def work(name):
+    return os.path.join(ARGS.work, name)
+
+
+class WineTerminal(unittest.TestCase):
+    def register(self, game):
+        game.answer('PRESS "ENTER', "")
+        game.answer("Enter your name :", "Guest")
+        game.answer("Enter age :", "30")
+        game.answer("Enter Deposit money to play game : RS.", "500")
+
+    def test_two_rounds_each_on_a_cleared_console_then_the_window_waits(self):
+        game = Game(ARGS.game, work("two_rounds"))
+        self.register(game)
+        for again in ("y", "n"):
+            game.answer("Guest,enter money to bet : RS.", "10")
+            game.answer("Guess your number to bet between 1 to 20 :", "5")
+            game.answer("-->Do you want to play again (y/n)?", again)
+        game.wait_for("ZORVA guessinggame wishes you good luck. Your balance money is RS. ")
+        # The window was opened for the game alone: it waits for Enter before it closes.
+        game.wait_for("Press Enter to close this window.")
+        self.assertTrue(game.still_running_after(1.0), "the window closed without waiting")
+        os.write(game.fd, b"\r")
+        self.assertEqual(game.finish(), 0)
+
+        rules = [m.start() for m in re.finditer(rb"RULES OF THE GAME", game.screen)]
+        self.assertEqual(len(rules), 2)
+        previous = game.screen.find(b"Enter Deposit money")
+        for at in rules:
+            self.assertNotEqual(game.screen.rfind(CLEAR, previous, at), -1, "a rules screen was not cleared first")
+            previous = at
+        self.assertEqual(game.screen.count(CLEAR, game.screen.find(b"ZORVA")), 0, "the farewell was cleared away")
+        # Windows' rand draws 2 and 8 first: both rounds lose.
+        self.assertEqual(game.log(), "\nNAME:Guest\nAGE:30\nAMOUNT: RS.500\nBETAMOUNT1:10\nLOST RS.10\nAMOUNT: RS.490\n"
+                         "BETAMOUNT2:10\nLOST RS.10\nAMOUNT: RS.480\nCURRENT AMOUNT IN HAND: RS.480\n")
+
+    def test_the_age_refusal_waits_too(self):
+        game = Game(ARGS.game, work("age_refused"))
+        game.answer('PRESS "ENTER', "")
+        game.answer("Enter your name :", "Kid")
+        game.answer("Enter age :", "17")
+        game.wait_for("You have to be 18 years old or older to play")
+        game.wait_for("Press Enter to close this window.")
+        self.assertTrue(game.still_running_after(1.0), "the window closed without waiting")
+        os.write(game.fd, b"\r")
+        self.assertEqual(game.finish(), 0)
+        self.assertEqual(game.log(), "")
+
+    def test_ctrl_c_at_the_stake_closes_the_log(self):
+        game = Game(ARGS.game, work("ctrl_c"))
+        self.register(game)
+        game.wait_for("Guest,enter money to bet : RS.")
+        os.write(game.fd, b"\x03")
+        code = game.finish()
+        self.assertIn(b"ZORVA guessinggame wishes you good luck. Your balance money is RS. 500", game.plain())
+        self.assertNotIn(b"Press Enter to close this window.", game.plain())
+        self.assertEqual(game.log(), "\nNAME:Guest\nAGE:30\nAMOUNT: RS.500\nCURRENT AMOUNT IN HAND: RS.500\n")
+        # Wine hands the Windows exit code on in the low byte.
+        self.assertEqual(code, STATUS_CONTROL_C_EXIT & 0xFF)
+
+    def test_both_ways_of_clearing_and_the_mode_given_back(self):
+        check = Game(ARGS.console_check, work("console_check"))
+        code = check.finish()
+        self.assertIn(b"console check passed", check.plain(), check.plain().decode(errors="replace"))
+        self.assertEqual(code, 0)
+        # Wine hands escape sequences on to the terminal: the clear must be seen after the mark.
+        mark = check.screen.find(b"ANSI-MARK")
+        self.assertNotEqual(mark, -1)
+        self.assertNotEqual(check.screen.find(CLEAR, mark), -1, "the escape-sequence clear never reached the terminal")
+
+
+def main():
+    global ARGS
+    parser = argparse.ArgumentParser()
+    for name in ("--wine", "--prefix", "--game", "--console-check", "--work"):
+        parser.add_argument(name, required=True)
+    ARGS, rest = parser.parse_known_args()
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
