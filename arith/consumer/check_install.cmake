@@ -1,5 +1,6 @@
 # SPDX-License-Identifier: MIT
-# Installs this build into a fresh prefix, then builds and runs an outside project against it.
+# Installs this build into a fresh prefix, then builds and runs an outside project against it:
+# through the CMake package and, where pkg-config is there, through arith.pc.
 file(REMOVE_RECURSE ${WORK_DIR})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR}/prefix --component arith
     RESULT_VARIABLE rc)
@@ -7,7 +8,7 @@ if(NOT rc EQUAL 0)
     message(FATAL_ERROR "cmake --install failed: ${rc}")
 endif()
 foreach(f include/arith/arith.h share/cmake/arith/arithConfig.cmake share/cmake/arith/arithConfigVersion.cmake
-          share/cmake/arith/arithTargets.cmake)
+          share/cmake/arith/arithTargets.cmake share/pkgconfig/arith.pc)
     if(NOT EXISTS ${WORK_DIR}/prefix/${f})
         message(FATAL_ERROR "not installed: ${f}")
     endif()
@@ -19,4 +20,24 @@ execute_process(COMMAND ${CTEST} --build-and-test ${CONSUMER_DIR} ${WORK_DIR}/bu
     RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "the outside project did not build or run against the installed package: ${rc}")
+endif()
+
+find_program(PKG_CONFIG pkg-config)
+if(PKG_CONFIG)
+    set(ENV{PKG_CONFIG_PATH} ${WORK_DIR}/prefix/share/pkgconfig)
+    execute_process(COMMAND ${PKG_CONFIG} --cflags arith
+        OUTPUT_VARIABLE cflags OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "pkg-config does not know the installed arith")
+    endif()
+    separate_arguments(cflags UNIX_COMMAND "${cflags}")
+    execute_process(COMMAND ${CXX} -std=c++20 ${cflags} -o ${WORK_DIR}/consumer-pc ${CONSUMER_DIR}/consumer.cpp
+        RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "pkg-config --cflags arith does not build the outside program")
+    endif()
+    execute_process(COMMAND ${WORK_DIR}/consumer-pc RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "the outside program built through pkg-config fails: ${rc}")
+    endif()
 endif()
