@@ -1,0 +1,32 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""Makes a ZIP of a folder's files in sorted order, every entry stamped with SOURCE_DATE_EPOCH
+and carrying nothing that depends on the machine (no owner, no access or change time).
+
+Usage: zip-sorted.py ZIP PARENT NAME: packs PARENT/NAME as NAME/... into ZIP.
+"""
+import os
+import sys
+import time
+import zipfile
+
+
+def main():
+    zip_path, parent, name = sys.argv[1:4]
+    epoch = int(os.environ.get("SOURCE_DATE_EPOCH", "315532800"))
+    # A ZIP time is a local time from 1980 on, in steps of two seconds.
+    stamp = time.gmtime(max(epoch, 315532800))[:6]
+    files = []
+    for root, _, names in os.walk(os.path.join(parent, name)):
+        files += [os.path.relpath(os.path.join(root, n), parent) for n in names]
+    with zipfile.ZipFile(zip_path, "w") as out:
+        for rel in sorted(f.replace(os.sep, "/") for f in files):
+            info = zipfile.ZipInfo(rel, date_time=stamp)
+            info.compress_type = zipfile.ZIP_DEFLATED
+            info.create_system = 0  # made for Windows: no Unix owner or mode
+            with open(os.path.join(parent, rel), "rb") as f:
+                out.writestr(info, f.read(), compresslevel=9)
+
+
+if __name__ == "__main__":
+    main()
