@@ -13,11 +13,11 @@ void append_money(std::string& out, double x) {
     }
     char buf[32];  // "-1.23457e-308" is the longest form
     const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 6);
-    if (ec == std::errc{}) out.append(buf, end);
+    if (ec == std::errc{}) out.append(buf, static_cast<std::size_t>(end - buf));
 }
 
 void append_int(std::string& out, long long n) {
     char buf[24];
     const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, n);
-    if (ec == std::errc{}) out.append(buf, end);
+    if (ec == std::errc{}) out.append(buf, static_cast<std::size_t>(end - buf));
 }

@@ -42,6 +42,7 @@ void play::say(std::string_view text) { pending += text; }
 void play::say_money(double amount) { append_money(pending, amount); }
 
 void play::flush_pending() {
+    if (pending.empty()) return;
     out.write(pending.data(), static_cast<std::streamsize>(pending.size()));
     pending.clear();
 }
