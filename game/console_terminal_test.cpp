@@ -4,11 +4,7 @@
 // all holds, 2 when there is no console to test. Wine hands escape sequences on to its
 // terminal without applying them to the console's buffer, so the escape-sequence clear is
 // checked by the test that reads the terminal: it must see the clear after "ANSI-MARK".
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
+#include "windows_api.h"
 
 #include <cstdio>
 #include <iostream>

@@ -86,6 +86,23 @@ protected:
         return text;
     }
 
+    // A game on pipes: the test writes its input to `input` and reads its output from `output`.
+    struct piped {
+        pid_t pid;
+        int input;
+        int output;
+    };
+    piped start_piped() {
+        int to_game[2] = {-1, -1};
+        int from_game[2] = {-1, -1};
+        EXPECT_EQ(pipe(to_game), 0);
+        EXPECT_EQ(pipe(from_game), 0);
+        const pid_t pid = start(to_game[0], from_game[1], false);
+        close(to_game[0]);
+        close(from_game[1]);
+        return {pid, to_game[1], from_game[0]};
+    }
+
     [[nodiscard]] std::string log_text() const {
         std::ifstream in(dir_ / "guess.txt", std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
@@ -99,6 +116,9 @@ int first_draw() {
     std::srand(1);
     return std::rand() % 20 + 1;
 }
+
+// A number that loses the first round.
+std::string losing_guess() { return std::to_string(first_draw() == 7 ? 8 : 7); }
 
 TEST_F(Process, AtATerminalEveryRulesScreenStartsOnACleanConsole) {
     const int master = posix_openpt(O_RDWR | O_NOCTTY);
@@ -135,34 +155,23 @@ TEST_F(Process, AtATerminalEveryRulesScreenStartsOnACleanConsole) {
 }
 
 TEST_F(Process, AGameKilledAtThePlayAgainPromptKeepsItsLog) {
-    int to_game[2];
-    int from_game[2];
-    ASSERT_EQ(pipe(to_game), 0);
-    ASSERT_EQ(pipe(from_game), 0);
-    const pid_t pid = start(to_game[0], from_game[1], false);
-    close(to_game[0]);
-    close(from_game[1]);
-
-    const int guess = first_draw() == 7 ? 8 : 7;  // a losing number
-    const std::string input = "\nGuest\n30\n500\n100\n" + std::to_string(guess) + "\n";
-    ASSERT_EQ(write(to_game[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
-    const std::string shown = read_from(from_game[0], "-->Do you want to play again (y/n)? ");
+    const piped game = start_piped();
+    const std::string input = "\nGuest\n30\n500\n100\n" + losing_guess() + "\n";
+    ASSERT_EQ(write(game.input, input.data(), input.size()), static_cast<ssize_t>(input.size()));
+    const std::string shown = read_from(game.output, "-->Do you want to play again (y/n)? ");
     ASSERT_NE(shown.find("-->Do you want to play again (y/n)? "), std::string::npos) << shown;
 
-    kill(pid, SIGKILL);
+    kill(game.pid, SIGKILL);
     int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    close(to_game[1]);
-    close(from_game[0]);
+    ASSERT_EQ(waitpid(game.pid, &status, 0), game.pid);
+    close(game.input);
+    close(game.output);
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(log_text(), "\nNAME:Guest\nAGE:30\nAMOUNT: RS.500\nBETAMOUNT1:100\nLOST RS.100\nAMOUNT: RS.400\n");
 }
 
 const std::string header500 = "\nNAME:Guest\nAGE:30\nAMOUNT: RS.500\n";
 const std::string farewell_line = "ZORVA guessinggame wishes you good luck. Your balance money is RS. ";
-
-// The input that brings a game to each prompt, and what its log holds there.
-std::string losing_guess() { return std::to_string(first_draw() == 7 ? 8 : 7); }
 
 struct interruption {
     const char* name;
@@ -182,28 +191,22 @@ class Interrupted : public testing::WithParamInterface<interruption>, public Pro
 // The game ends as at end of input, then dies of the signal it caught.
 TEST_P(Interrupted, EndsTheGameThenDiesOfTheSignal) {
     const interruption& c = GetParam();
-    int to_game[2];
-    int from_game[2];
-    ASSERT_EQ(pipe(to_game), 0);
-    ASSERT_EQ(pipe(from_game), 0);
-    const pid_t pid = start(to_game[0], from_game[1], false);
-    close(to_game[0]);
-    close(from_game[1]);
-    ASSERT_EQ(write(to_game[1], c.input.data(), c.input.size()), static_cast<ssize_t>(c.input.size()));
-    std::string shown = read_from(from_game[0], c.prompt);
+    const piped game = start_piped();
+    ASSERT_EQ(write(game.input, c.input.data(), c.input.size()), static_cast<ssize_t>(c.input.size()));
+    std::string shown = read_from(game.output, c.prompt);
     ASSERT_NE(shown.find(c.prompt), std::string::npos) << shown;
     if (c.output_closed) {
         // The next answer makes the game write to a console that is gone.
-        close(from_game[0]);
-        ASSERT_EQ(write(to_game[1], "y\n", 2), 2);
+        close(game.output);
+        ASSERT_EQ(write(game.input, "y\n", 2), 2);
     } else {
-        kill(pid, c.sig);
-        shown += read_from(from_game[0]);
-        close(from_game[0]);
+        kill(game.pid, c.sig);
+        shown += read_from(game.output);
+        close(game.output);
     }
     int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    close(to_game[1]);
+    ASSERT_EQ(waitpid(game.pid, &status, 0), game.pid);
+    close(game.input);
     ASSERT_TRUE(WIFSIGNALED(status)) << status;
     EXPECT_EQ(WTERMSIG(status), c.sig);
     EXPECT_EQ(log_text(), c.log);

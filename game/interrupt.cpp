@@ -2,11 +2,7 @@
 #include "interrupt.h"
 
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
+#include "windows_api.h"
 
 #include <atomic>
 #include <cstdlib>
