@@ -35,7 +35,8 @@ private:
     bool take_guess();
     void settle();
 
-    // Console text waits in pending and goes out in one write before each read.
+    // Console text waits in pending and is handed to the console stream in one piece before each
+    // read; the stream itself goes out when the input would wait (see inputbuf).
     void say(std::string_view text);
     void say_money(double amount);
     void flush_pending();
