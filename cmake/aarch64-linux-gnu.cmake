@@ -18,13 +18,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # The Debian architecture of the packages made from this build.
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
 
-# Tests run under qemu-user. The emulator is one script, since not every CMake tool takes an
-# emulator with arguments.
+# Tests run under qemu-user.
+include(${CMAKE_CURRENT_LIST_DIR}/emulator.cmake)
 find_program(GUESS_QEMU NAMES qemu-aarch64 qemu-aarch64-static)
 if(GUESS_QEMU)
-    set(qemu_run ${CMAKE_BINARY_DIR}/qemu-run.sh)
-    file(WRITE ${qemu_run} "#!/bin/sh\nexec '${GUESS_QEMU}' -L /usr/${cross_prefix} \"$@\"\n")
-    file(CHMOD ${qemu_run} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
-        WORLD_READ WORLD_EXECUTE)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${qemu_run})
+    guess_emulator_script(qemu-run.sh "exec '${GUESS_QEMU}' -L /usr/${cross_prefix}")
 endif()

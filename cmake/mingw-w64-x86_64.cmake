@@ -15,15 +15,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Tests run under Wine, in a prefix of the build tree's own, without Wine's debug chatter. The
-# emulator is one script, since not every CMake tool takes an emulator with arguments.
+# Tests run under Wine, in a prefix of the build tree's own, without Wine's debug chatter.
+include(${CMAKE_CURRENT_LIST_DIR}/emulator.cmake)
 find_program(GUESS_WINE NAMES wine wine64 wine-stable)
 if(GUESS_WINE)
     set(GUESS_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
-    set(wine_run ${CMAKE_BINARY_DIR}/wine-run.sh)
-    file(WRITE ${wine_run}
-        "#!/bin/sh\nWINEPREFIX='${GUESS_WINEPREFIX}' WINEDEBUG=-all exec '${GUESS_WINE}' \"$@\"\n")
-    file(CHMOD ${wine_run} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
-        WORLD_READ WORLD_EXECUTE)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${wine_run})
+    guess_emulator_script(wine-run.sh "WINEPREFIX='${GUESS_WINEPREFIX}' WINEDEBUG=-all exec '${GUESS_WINE}'")
 endif()

@@ -32,14 +32,8 @@ endif()
 set(GUESS_PACKAGE_MAINTAINER "The guessinggame authors <guessinggame@packages.invalid>"
     CACHE STRING "Maintainer field of the Debian packages: name <address>")
 
-# The changelog, compressed as Debian's tools do it: -9, and -n for no name or time stamp.
-find_program(GZIP gzip REQUIRED)
 set(changelog_gz ${CMAKE_BINARY_DIR}/changelog.gz)
-add_custom_command(OUTPUT ${changelog_gz}
-    COMMAND ${GZIP} -9nc ${PROJECT_SOURCE_DIR}/cmake/debian/changelog > ${changelog_gz}
-    DEPENDS ${PROJECT_SOURCE_DIR}/cmake/debian/changelog
-    VERBATIM)
-add_custom_target(changelog ALL DEPENDS ${changelog_gz})
+guess_gzip(changelog ${PROJECT_SOURCE_DIR}/cmake/debian/changelog ${changelog_gz})
 
 foreach(pair "game;guessinggame" "arith;libarith-dev")
     list(GET pair 0 component)
