@@ -40,7 +40,7 @@ bool inputbuf::fill() {
 #ifdef _WIN32
     // Windows cannot tell whether a console or pipe read would wait, so it always may.
     console_.flush();
-    if (interrupt::pending()) return false;
+    if (interrupt::pending() || console_.bad()) return false;
     // A read that an interruption cancelled comes back empty or failed.
     const int n = _read(fd_, buf_.data(), static_cast<unsigned>(buf_.size()));
     if (n <= 0 || interrupt::pending()) return false;
@@ -49,6 +49,7 @@ bool inputbuf::fill() {
 #else
     if (!ready(fd_)) {
         console_.flush();
+        if (console_.bad()) return false;
         wait_for(fd_);
     }
     for (;;) {
@@ -64,7 +65,8 @@ bool inputbuf::fill() {
 }
 
 std::streambuf::int_type inputbuf::underflow() {
-    if (interrupt::pending() || (next_ == end_ && !fill())) {
+    // A console that cannot be written any more ends the game as the end of input does.
+    if (interrupt::pending() || console_.bad() || (next_ == end_ && !fill())) {
         setg(nullptr, nullptr, nullptr);
         return traits_type::eof();
     }

@@ -10,8 +10,9 @@
 // Reads a descriptor into a bounded buffer. The console stream is flushed only when nothing
 // is left to read without waiting, so a player always sees the prompt they answer while a
 // scripted game writes its text in large blocks. Lines are handed out one at a time, so that
-// an interruption (interrupt::pending) ends the input at the next line at the latest: from
-// then on the buffer reports end of input.
+// an interruption (interrupt::pending), or a console that can no longer be written (the
+// console stream gone bad), ends the input at the next line at the latest: from then on the
+// buffer reports end of input.
 class inputbuf : public std::streambuf {
 public:
     inputbuf(int fd, std::ostream& console) noexcept : fd_(fd), console_(console) {}

@@ -70,14 +70,40 @@ void end_process() {
     ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT));
 }
 
+void end_by_broken_pipe() {}
+
 #else
 
 namespace {
 
 volatile std::sig_atomic_t caught = 0;
 int wake[2] = {-1, -1};
+bool pipe_ignored = false;  // SIGPIPE was ignored when the program started
 
-constexpr int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+constexpr int signals[] = {SIGINT, SIGTERM, SIGHUP};
+
+bool ignored(int sig) noexcept {
+    struct sigaction old {};
+    return sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN;
+}
+
+void set_action(int sig, void (*handler)(int)) noexcept {
+    struct sigaction act {};
+    act.sa_handler = handler;
+    sigemptyset(&act.sa_mask);
+    act.sa_flags = 0;  // no SA_RESTART: a waiting read or write returns EINTR
+    sigaction(sig, &act, nullptr);
+}
+
+// Raises sig with its default action, unblocked; the process ends unless sig is harmless.
+void raise_default(int sig) noexcept {
+    set_action(sig, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    kill(getpid(), sig);
+}
 
 // Only async-signal-safe work: note the first signal and wake a waiting poll.
 extern "C" void on_signal(int sig) {
@@ -101,15 +127,11 @@ void install() {
     } else {
         wake[0] = wake[1] = -1;
     }
-    for (const int sig : signals) {
-        struct sigaction old {};
-        if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;  // nohup and the like
-        struct sigaction act {};
-        act.sa_handler = on_signal;
-        sigemptyset(&act.sa_mask);
-        act.sa_flags = 0;  // no SA_RESTART: a waiting read returns EINTR
-        sigaction(sig, &act, nullptr);
-    }
+    for (const int sig : signals)
+        if (!ignored(sig)) set_action(sig, on_signal);  // one ignored stays so: nohup and the like
+    pipe_ignored = ignored(SIGPIPE);
+    set_action(SIGPIPE, SIG_IGN);
+    set_action(SIGXFSZ, SIG_IGN);
 }
 
 bool pending() noexcept { return caught != 0; }
@@ -118,19 +140,13 @@ int wake_fd() noexcept { return wake[0]; }
 
 void end_process() {
     const int sig = caught;
-    if (sig != 0) {
-        struct sigaction act {};
-        act.sa_handler = SIG_DFL;
-        sigemptyset(&act.sa_mask);
-        sigaction(sig, &act, nullptr);
-        sigset_t set;
-        sigemptyset(&set);
-        sigaddset(&set, sig);
-        sigprocmask(SIG_UNBLOCK, &set, nullptr);
-        kill(getpid(), sig);
-    }
+    if (sig != 0) raise_default(sig);
     // Only if the signal did not end the process after all.
     _exit(128 + sig);
+}
+
+void end_by_broken_pipe() {
+    if (!pipe_ignored) raise_default(SIGPIPE);
 }
 
 #endif

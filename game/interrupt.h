@@ -4,10 +4,12 @@
 
 namespace interrupt {
 
-// Catches what interrupts a console program: SIGINT, SIGTERM, SIGHUP and SIGPIPE on POSIX
-// systems (a signal ignored when the program started stays ignored); Ctrl-C, Ctrl-Break, the
-// console window closed, logoff and shutdown on Windows. Nothing else is done when one comes:
-// it is noted, and a waiting read of the game's input gives up.
+// Catches what interrupts a console program: SIGINT, SIGTERM and SIGHUP on POSIX systems (a
+// signal ignored when the program started stays ignored); Ctrl-C, Ctrl-Break, the console
+// window closed, logoff and shutdown on Windows. Nothing else is done when one comes: it is
+// noted, and a waiting read or write of the console gives up.
+// SIGPIPE and SIGXFSZ are ignored, so that a reader gone or a file-size limit reached is a
+// failed write (EPIPE, EFBIG) that the game handles where it writes.
 void install();
 
 // Whether an interruption has been caught.
@@ -21,6 +23,10 @@ void install();
 // systems the signal is raised again with its default action; on Windows the process exits as
 // the system's own handler ends a console program.
 [[noreturn]] void end_process();
+
+// Ends the process by SIGPIPE, as a program whose output reader went away ends, unless SIGPIPE
+// was ignored when the program started; then, and on Windows, it returns.
+void end_by_broken_pipe();
 
 #ifdef _WIN32
 // Notes a console control event; true for those that interrupt the game. This is the

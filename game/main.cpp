@@ -1,42 +1,56 @@
 // SPDX-License-Identifier: MIT
 // The guessinggame executable: wires the game to the real console, guess.txt and rand.
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <iostream>
 #include <limits>
+#include <string>
 
 #include "console.h"
+#include "consolebuf.h"
 #include "inputbuf.h"
 #include "interrupt.h"
+#include "logfile.h"
 #include "play.h"
 #include "screens.h"
 
 int main() {
+    keep_standard_open();
     interrupt::install();
-    // The game speaks through iostreams alone, so they need not stay in step with stdio.
+    // The game speaks through streams of its own; only std::cerr is shared with the library.
     std::ios::sync_with_stdio(false);
+    consolebuf output_buffer(1);
+    std::ostream output(&output_buffer);
     // Standard input, read so that the console is flushed only before the game waits.
-    inputbuf input_buffer(0, std::cout);
+    inputbuf input_buffer(0, output);
     std::istream input(&input_buffer);
-    console screen = console::standard(std::cout);
-    banner(std::cout);
+    console screen = console::standard(output);
+    banner(output);
     {
-        // Text mode, appended to; a log that cannot be opened is left failed and ignored.
-        std::ofstream log("guess.txt", std::ios::app);
+        logfile log_buffer("guess.txt", std::cerr);
+        std::ostream log(&log_buffer);
         // The generator is never seeded: every run draws the same winning numbers.
-        play p(input, std::cout, log, screen, [] { return std::rand(); });
+        play p(input, output, log, screen, [] { return std::rand(); });
         p.game();
     }
     // A window opened for the game alone would close with its last words unread.
-    if (!interrupt::pending() && console::own_window()) {
-        std::cout << "\nPress Enter to close this window. ";
+    if (!interrupt::pending() && output_buffer.error() == 0 && console::own_window()) {
+        output << "\nPress Enter to close this window. ";
         // The rest of the last answer's line is no Enter of its own.
         input.ignore(std::max<std::streamsize>(input.rdbuf()->in_avail(), 0));
         input.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
     }
-    std::cout.flush();
+    output.flush();
     screen.restore();
+    // A console that could not be written ended the game as at end of input; its log is closed.
+    if (const int error = output_buffer.error(); error != 0) {
+        std::cerr << std::string("guessinggame: standard output: ") + std::strerror(error) + "\n" << std::flush;
+        if (interrupt::pending()) interrupt::end_process();
+        if (error == EPIPE) interrupt::end_by_broken_pipe();
+        return EXIT_FAILURE;
+    }
     // An interrupted game has ended as at end of input, its log closed; now the process ends
     // as the interruption would have ended it.
     if (interrupt::pending()) interrupt::end_process();

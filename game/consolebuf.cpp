@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: MIT
+#include "consolebuf.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "interrupt.h"
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+#ifndef _WIN32
+// After an interruption a write waits this long at most for the reader to take something.
+constexpr int grace_ms = 500;
+// ... and writes this much at a time, which a terminal or pipe that polls writable takes whole.
+constexpr std::size_t after_interrupt_chunk = 256;
+
+// Whether fd can take more within ms milliseconds.
+bool writable(int fd, int ms) noexcept {
+    pollfd p{fd, POLLOUT, 0};
+    return poll(&p, 1, ms) > 0;
+}
+
+// Waits until fd can take more, fails, or an interruption is caught.
+void wait_writable(int fd) noexcept {
+    pollfd p[2] = {{fd, POLLOUT, 0}, {interrupt::wake_fd(), POLLIN, 0}};
+    const nfds_t count = p[1].fd >= 0 ? 2 : 1;
+    while (!interrupt::pending() && poll(p, count, -1) < 0 && errno == EINTR) {
+    }
+}
+#endif
+
+}  // namespace
+
+void keep_standard_open() noexcept {
+    for (int fd = 0; fd <= 2; ++fd) {
+#ifdef _WIN32
+        // A standard handle that is missing or invalid has no operating-system handle behind it.
+        if (_get_osfhandle(fd) >= 0) continue;
+        const int null = _open("NUL", fd == 0 ? _O_RDONLY : _O_WRONLY);
+        if (null >= 0 && null != fd) {
+            _dup2(null, fd);
+            _close(null);
+        }
+#else
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        // The lowest free descriptor is fd itself, as those below it are open.
+        const int null = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (null >= 0 && null != fd) {
+            dup2(null, fd);
+            close(null);
+        }
+#endif
+    }
+}
+
+consolebuf::~consolebuf() { flush_buffer(); }
+
+bool consolebuf::put(const char* data, std::size_t size) noexcept {
+    while (size > 0) {
+        if (error_ != 0 || given_up_) return false;
+#ifdef _WIN32
+        const int n = _write(fd_, data, static_cast<unsigned>(std::min<std::size_t>(size, 1U << 30)));
+        if (n > 0) {
+            data += n;
+            size -= static_cast<std::size_t>(n);
+        } else {
+            error_ = n < 0 ? errno : EIO;
+        }
+#else
+        std::size_t chunk = size;
+        if (interrupt::pending()) {
+            // The game is ending: a reader that takes nothing more keeps it waiting no longer.
+            if (!writable(fd_, grace_ms)) {
+                given_up_ = true;
+                return false;
+            }
+            chunk = std::min(size, after_interrupt_chunk);
+        }
+        const ssize_t n = write(fd_, data, chunk);
+        if (n > 0) {
+            data += n;
+            size -= static_cast<std::size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            // A signal: the loop looks again whether it was an interruption.
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            wait_writable(fd_);
+        } else {
+            error_ = n < 0 ? errno : EIO;
+        }
+#endif
+    }
+    return true;
+}
+
+bool consolebuf::flush_buffer() noexcept {
+    const auto size = static_cast<std::size_t>(pptr() - pbase());
+    const bool ok = put(pbase(), size);
+    setp(buf_.data(), buf_.data() + buf_.size());
+    return ok;
+}
+
+std::streambuf::int_type consolebuf::overflow(int_type c) {
+    if (!flush_buffer()) return traits_type::eof();
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    *pptr() = traits_type::to_char_type(c);
+    pbump(1);
+    return c;
+}
+
+std::streamsize consolebuf::xsputn(const char* s, std::streamsize n) {
+    const auto size = static_cast<std::size_t>(n);
+    if (size <= static_cast<std::size_t>(epptr() - pptr())) {
+        std::memcpy(pptr(), s, size);
+        pbump(static_cast<int>(n));
+        return n;
+    }
+    if (!flush_buffer()) return 0;
+    if (size >= buf_.size()) return put(s, size) ? n : 0;
+    std::memcpy(pptr(), s, size);
+    pbump(static_cast<int>(n));
+    return n;
+}
+
+int consolebuf::sync() { return flush_buffer() ? 0 : -1; }

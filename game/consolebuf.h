@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: MIT
+// consolebuf: the game's standard output, written in full, waited on, and known lost when it is.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <streambuf>
+
+// Opens each of the standard descriptors 0, 1 and 2 that is closed on the null device (0 for
+// reading, 1 and 2 for writing), so that no file the game opens later can take its place.
+// Call it before anything else opens a descriptor.
+void keep_standard_open() noexcept;
+
+// Buffers the console's text and writes it to a descriptor.
+// - A descriptor that cannot take more yet (non-blocking, EAGAIN) is waited on: nothing is lost.
+// - A write that waits on a reader that stalled gives way to an interruption
+//   (interrupt::pending): from then on, text that the reader does not take within a moment is
+//   dropped, so the game can end.
+// - A write that fails (the reader gone, EIO, a full disk) loses the console: every later write
+//   fails too, and error() tells why.
+// A failed write is reported to the stream, which then goes bad.
+class consolebuf : public std::streambuf {
+public:
+    explicit consolebuf(int fd) noexcept : fd_(fd) { setp(buf_.data(), buf_.data() + buf_.size()); }
+    ~consolebuf() override;
+    consolebuf(const consolebuf&) = delete;
+    consolebuf& operator=(const consolebuf&) = delete;
+    consolebuf(consolebuf&&) = delete;
+    consolebuf& operator=(consolebuf&&) = delete;
+
+    // The error (an errno value) of the write that lost the console; 0 while it is not lost.
+    [[nodiscard]] int error() const noexcept { return error_; }
+
+protected:
+    int_type overflow(int_type c) override;
+    std::streamsize xsputn(const char* s, std::streamsize n) override;
+    int sync() override;
+
+private:
+    // Writes what is buffered; false if it could not all be written.
+    bool flush_buffer() noexcept;
+    // Writes size bytes from data; false if they could not all be written.
+    bool put(const char* data, std::size_t size) noexcept;
+
+    int fd_;
+    int error_ = 0;
+    bool given_up_ = false;  // a stalled reader after an interruption
+    std::array<char, 8192> buf_{};
+};
