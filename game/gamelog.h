@@ -2,12 +2,14 @@
 // gamelog: the records a game appends to guess.txt, each written whole and flushed at once.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <string_view>
 
-// Writes the game's records to a stream. A stream that failed to open, or fails to write,
-// drops the records silently: the game runs the same with or without its log.
+// Writes the game's records to a stream, one write call each. A stream that failed to open,
+// or fails to write, drops the records; the game runs the same with or without its log, and
+// the stream itself (see logfile) tells the player once.
 class gamelog {
 public:
     explicit gamelog(std::ostream& out) noexcept : out_(out) {}
@@ -15,7 +17,7 @@ public:
     // Opens a game: an empty line, then the player's name, age and deposit.
     void header(std::string_view name, int age, double balance);
     // A stake taken, with the game's bet number (1 for its first).
-    void bet(int number, double stake);
+    void bet(std::int64_t number, double stake);
     void won(double amount, double balance);
     void lost(double stake, double balance);
     // Closes a game that ended through its rounds.
