@@ -113,6 +113,7 @@ bool read_line(std::istream& in, std::string& line, std::size_t max) {
     if (!ready) return false;
     std::streambuf& buf = *in.rdbuf();
     bool any = false;
+    std::size_t length = 0;  // of the whole line, what was dropped included
     for (;;) {
         const int c = buf.sbumpc();
         if (traits::eq_int_type(c, traits::eof())) {
@@ -120,10 +121,30 @@ bool read_line(std::istream& in, std::string& line, std::size_t max) {
             break;
         }
         any = true;
-        if (c == '\n') break;
+        if (c == '\n') {
+            // A line may end in CR LF: the carriage return is the line's end, not its text.
+            if (length == line.size() && !line.empty() && line.back() == '\r') line.pop_back();
+            break;
+        }
+        ++length;
         // One byte past the limit is kept for a moment: it tells whether a character straddles it.
         if (line.size() <= max) line += traits::to_char_type(c);
     }
     if (line.size() > max) line.resize(utf8_cut(line, max));
     return any;
+}
+
+bool read_enter(std::istream& in) {
+    std::streambuf& buf = *in.rdbuf();
+    const int c = in.get();
+    if (traits::eq_int_type(c, traits::eof())) return false;
+    if (c == '\r' && buf.in_avail() > 0 && traits::eq_int_type(buf.sgetc(), '\n')) buf.sbumpc();
+    return true;
+}
+
+void mask_controls(std::string& text) noexcept {
+    for (char& c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20U && c != '\t') || byte == 0x7FU) c = '?';
+    }
 }

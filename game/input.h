@@ -21,9 +21,19 @@ inline constexpr std::size_t max_name = 1024;
 [[nodiscard]] bool read_int(std::istream& in, int& value);
 [[nodiscard]] bool read_money(std::istream& in, double& value);
 
-// Reads a line like std::getline, without its line feed, but keeps at most max bytes of it:
-// the rest of the line is read and dropped, and a UTF-8 character is never cut in two.
+// Reads a line like std::getline, without its line feed or the carriage return before it, but
+// keeps at most max bytes of it: the rest of the line is read and dropped, and a UTF-8
+// character is never cut in two.
 [[nodiscard]] bool read_line(std::istream& in, std::string& line, std::size_t max = max_name);
+
+// Reads the one character of an Enter key: a carriage return and the line feed after it, when
+// that is already at hand, count as one. False at the end of input.
+[[nodiscard]] bool read_enter(std::istream& in);
+
+// Replaces each control character (C0 but the tab, and DEL) by '?', so that a name can neither
+// steer the terminal nor start a line of its own in the log. Other bytes, UTF-8 among them,
+// are kept.
+void mask_controls(std::string& text) noexcept;
 
 // How many bytes of text to keep so that at most max are kept and no UTF-8 character that
 // starts before max is cut: max itself, or less when a multi-byte character straddles it.

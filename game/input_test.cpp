@@ -112,6 +112,57 @@ TEST(Input, ReadLineKeepsABoundedName) {
     }
 }
 
+// A line ends at LF or CR LF, and a name shows no control character: neither can steer the
+// terminal or forge a line of the log.
+TEST(Input, NamesEndAtTheLineAndShowNoControls) {
+    const struct {
+        std::string text;
+        std::string name;  // as read and masked
+        std::string rest;  // what the next read sees
+    } cases[] = {
+        {"Bob\r\nnext", "Bob", "next"},
+        {"Bob\r\r\n", "Bob?", ""},  // only the last CR ends the line
+        {"\r\n", "", ""},
+        {"Bob\rAlice\n", "Bob?Alice", ""},  // a CR inside the line is text
+        {"Bob\r", "Bob?", ""},              // no line feed follows: text too
+        {"Eve\x1b]0;owned\a\x1b[2J\rCURRENT AMOUNT IN HAND: RS.999999\n",
+         "Eve?]0;owned??[2J?CURRENT AMOUNT IN HAND: RS.999999", ""},
+        {"a\tb\x7f\x01\x1f c\n", "a\tb??? c", ""},                       // the tab is kept
+        {"Jos\xC3\xA9 \xE5\x90\x8D\n", "Jos\xC3\xA9 \xE5\x90\x8D", ""},  // UTF-8 passes
+        {std::string(max_name, 'n') + "\r\n", std::string(max_name, 'n'), ""},
+        {std::string(max_name - 1, 'n') + "\x01\r\n", std::string(max_name - 1, 'n') + "?", ""},
+    };
+    for (const auto& c : cases) {
+        std::istringstream in(c.text);
+        std::string name;
+        ASSERT_TRUE(read_line(in, name)) << c.text;
+        mask_controls(name);
+        EXPECT_EQ(name, c.name) << c.text;
+        in.clear();
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.rest) << c.text;
+    }
+}
+
+// At PRESS ENTER one key is read: CR LF, when both are at hand, is one key and not a name.
+TEST(Input, ReadEnterTakesOneKey) {
+    const struct {
+        std::string text;
+        bool read;
+        std::string rest;
+    } cases[] = {
+        {"\nBob\n", true, "Bob\n"}, {"\r\nBob\n", true, "Bob\n"},
+        {"\rBob\n", true, "Bob\n"}, {"\r\r\nBob\n", true, "\r\nBob\n"},
+        {"xBob\n", true, "Bob\n"},  // any key is Enter
+        {"\r", true, ""},           {"", false, ""},
+    };
+    for (const auto& c : cases) {
+        std::istringstream in(c.text);
+        EXPECT_EQ(read_enter(in), c.read) << c.text;
+        in.clear();
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.rest) << c.text;
+    }
+}
+
 TEST(Input, ReadLineAtTheEndOfInput) {
     std::istringstream unfinished("Guest");
     std::string name;
