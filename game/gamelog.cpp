@@ -15,7 +15,7 @@ void gamelog::header(std::string_view name, int age, double balance) {
     emit();
 }
 
-void gamelog::bet(int number, double stake) {
+void gamelog::bet(std::int64_t number, double stake) {
     record_ = "BETAMOUNT";
     append_int(record_, number);
     record_ += ':';

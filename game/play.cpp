@@ -24,14 +24,12 @@ constexpr std::string_view not_a_number = "Please enter a number\n";
     return std::isfinite(balance + play::payout * stake);
 }
 
-// A stake above the balance by no more than rounding error (0.1 + 0.2 - 0.3 and the like)
-// stakes the whole balance, as the player sees it.
-[[nodiscard]] double whole_balance(double balance, double stake) noexcept {
-    constexpr double rounding = 1e-9;
-    return stake > balance && stake - balance <= rounding * balance ? balance : stake;
-}
-
 }  // namespace
+
+double play::stake_of(double balance, double typed) noexcept {
+    if (typed == 0) return 0;  // -0 too: no stake has a sign
+    return typed > balance && same_money(typed, balance) ? balance : typed;
+}
 
 play::play(std::istream& input, std::ostream& output, std::ostream& logfile, console& terminal,
            std::function<int()> draws)
@@ -79,10 +77,11 @@ void play::game() {
 bool play::registration() {
     say("\nPRESS \"ENTER\n");
     flush_pending();
-    if (std::istream::traits_type::eq_int_type(in.get(), std::istream::traits_type::eof())) return false;
+    if (!read_enter(in)) return false;
     say("Enter your name : ");
     flush_pending();
     if (!read_line(in, name)) return false;
+    mask_controls(name);
 
     say("\n");
     for (;;) {
@@ -150,7 +149,7 @@ bool play::take_stake() {
             refuse(not_a_number);
             continue;
         }
-        bet = whole_balance(balance, bet);
+        bet = stake_of(balance, bet);
         if (bet > balance)
             refuse("Bet Money Should be lower than balance\n");
         else if (bet < 0)

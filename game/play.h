@@ -2,6 +2,7 @@
 // play: one player's whole game, from registration through the betting rounds to the farewell.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -20,6 +21,11 @@ public:
     // Runs the game to its end. It returns early, writing no farewell, for a player under age
     // and when input ends before the game is registered.
     void game();
+
+    // The stake that an amount typed at the stake prompt makes: -0 is 0, and an amount above
+    // the balance that is written as the balance is (the balance as the player sees it) is the
+    // whole balance. Any other amount is itself.
+    [[nodiscard]] static double stake_of(double balance, double typed) noexcept;
 
     static constexpr int min_age = 18;
     static constexpr int lowest = 1;
@@ -51,7 +57,7 @@ private:
     int guess = 0;
     int winNumber = 0;
     char choice = '\0';
-    int betCount = 1;
+    std::int64_t betCount = 1;
 
     std::istream& in;
     std::ostream& out;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -175,7 +176,7 @@ const dialogue dialogues[] = {
      "CURRENT AMOUNT IN HAND: RS.0.5\n"},
     // 0.3 - 0.1 - 0.1 is 0.09999999999999998, shown as 0.1: a stake of 0.1 is the whole balance.
     {"StakeOfTheWholeBalanceAfterFractionalPlay",
-     "\nGuest\n30\n0.3\n0.1\n1\ny\n0.1\n1\ny\n0.1000001\n0.1\n1\n",
+     "\nGuest\n30\n0.3\n0.1\n1\ny\n0.1\n1\ny\n0.100001\n0.1\n1\n",
      {2, 2, 2},
      registration + round_start("0.3") + stake_prompt + number_prompt + lost("0.1", 2, "0.2") + again +
          round_start("0.2") + stake_prompt + number_prompt + lost("0.1", 2, "0.1") + again + round_start("0.1") +
@@ -183,6 +184,12 @@ const dialogue dialogues[] = {
          lost("0.1", 2, "0") + "You have no money to play " + farewell_text("0"),
      "\nNAME:Guest\nAGE:30\nAMOUNT: RS.0.3\nBETAMOUNT1:0.1\nLOST RS.0.1\nAMOUNT: RS.0.2\nBETAMOUNT2:0.1\n"
      "LOST RS.0.1\nAMOUNT: RS.0.1\nBETAMOUNT3:0.1\nLOST RS.0.1\nAMOUNT: RS.0\nCURRENT AMOUNT IN HAND: RS.0\n"},
+    {"NegativeZeroIsTheStakeZero",
+     "\nGuest\n30\n500\n-0\n4\nn\n",
+     {2},
+     registration + round_start("500") + stake_prompt + number_prompt + lost("0", 2, "500") + again +
+         farewell_text("500"),
+     header500 + "BETAMOUNT1:0\nLOST RS.0\nAMOUNT: RS.500\nCURRENT AMOUNT IN HAND: RS.500\n"},
     // End of input at each prompt.
     {"EndAtPressEnter", "", {}, "\nPRESS \"ENTER\n", ""},
     {"EndAtAge", "\nGuest\n", {}, "\nPRESS \"ENTER\nEnter your name : \nEnter age : ", ""},
@@ -243,6 +250,37 @@ TEST(Play, ALogThatFailsChangesNothingOnTheConsole) {
     const transcript with_log = run(input, {3, 7});
     const transcript without = run(input, {3, 7}, &broken);
     EXPECT_EQ(without.console, with_log.console);
+}
+
+// The balance as the player sees it can be staked by typing it; anything written otherwise
+// that is above the balance stays above it.
+TEST(Play, AStakeThatReadsAsTheBalanceIsTheWholeBalance) {
+    const double point_three = 0.1 + 0.2;  // 0.30000000000000004, shown as 0.3
+    const struct {
+        double balance;
+        double typed;
+        double stake;
+    } cases[] = {
+        {500, 100, 100},
+        {500, 500, 500},
+        {500, 500.5, 500.5},                      // shown as 500.5: above the balance
+        {point_three, 0.3, 0.3},                  // below the balance: itself
+        {0.3 - 0.1 - 0.1, 0.1, 0.3 - 0.1 - 0.1},  // 0.09999999999999998, shown as 0.1
+        {0.1, 0.100001, 0.100001},                // shown as 0.100001: refused later
+        {0.1, 0.1000001, 0.1},                    // shown as 0.1, as the balance is
+        {1234567, 1234570, 1234567},              // both shown as 1.23457e+06
+        {1234567, 1234580, 1234580},              // 1.23458e+06
+        {5.55112e-17, 5.55112e-17, 5.55112e-17},
+        {point_three - 0.3, 5.55112e-17, point_three - 0.3},  // 5.551115123125783e-17
+        {500, -0.0, 0},
+        {0, -0.0, 0},
+        {500, -1, -1},  // refused later
+    };
+    for (const auto& c : cases) {
+        const double stake = play::stake_of(c.balance, c.typed);
+        EXPECT_EQ(stake, c.stake) << c.balance << " " << c.typed;
+        EXPECT_FALSE(std::signbit(stake) && stake == 0) << c.balance << " " << c.typed;
+    }
 }
 
 TEST(Play, TheDrawIsTheRawValueModuloTwentyPlusOne) {
