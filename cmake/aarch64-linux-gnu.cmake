@@ -9,7 +9,9 @@ find_program(CMAKE_C_COMPILER NAMES ${cross_prefix}-gcc ${cross_prefix}-gcc-12 R
 find_program(CMAKE_CXX_COMPILER NAMES ${cross_prefix}-g++ ${cross_prefix}-g++-12 REQUIRED)
 find_program(CMAKE_STRIP NAMES ${cross_prefix}-strip REQUIRED)
 
-set(CMAKE_FIND_ROOT_PATH /usr/${cross_prefix})
+# The cross C library's own tree, and the system's root, where Debian's arm64 packages
+# (libncurses-dev:arm64) put their libraries below /usr/lib/${cross_prefix}.
+set(CMAKE_FIND_ROOT_PATH /usr/${cross_prefix} /)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
@@ -22,5 +24,8 @@ set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
 include(${CMAKE_CURRENT_LIST_DIR}/emulator.cmake)
 find_program(GUESS_QEMU NAMES qemu-aarch64 qemu-aarch64-static)
 if(GUESS_QEMU)
-    guess_emulator_script(qemu-run.sh "exec '${GUESS_QEMU}' -L /usr/${cross_prefix}")
+    # The cross C library comes first: the system's arm64 one (there for libtinfo) does not
+    # match the cross loader, and a program that mixes the two hangs in fork.
+    guess_emulator_script(qemu-run.sh
+        "exec '${GUESS_QEMU}' -L /usr/${cross_prefix} -E LD_LIBRARY_PATH=/usr/${cross_prefix}/lib")
 endif()

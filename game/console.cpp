@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "console.h"
 
+#include <cstdlib>
 #include <ostream>
+#include <utility>
+
+#include "terminfo.h"
 
 #ifdef _WIN32
 #include "windows_api.h"
@@ -29,6 +33,19 @@ void clear_native(HANDLE h) {
 
 }  // namespace
 
+// terminfo is complete here, so the members' destructors can be made here too.
+console::console(std::ostream& out, mode m) noexcept : out_(out), mode_(m) {}
+
+console::console(std::ostream& out, mode m, void* handle, unsigned long saved, bool changed) noexcept
+    : out_(out), mode_(m), handle_(handle), saved_mode_(saved), changed_(changed) {}
+
+console::console(std::ostream& out, std::unique_ptr<terminfo> type) noexcept
+    : out_(out), mode_(type != nullptr && type->clears() ? mode::terminal : mode::none), type_(std::move(type)) {}
+
+console::~console() { restore(); }
+
+console console::terminal(std::ostream& out, const char* name) { return {out, std::make_unique<terminfo>(name, 1)}; }
+
 #ifdef _WIN32
 console console::attach(std::ostream& out, void* handle) {
     DWORD current = 0;
@@ -55,7 +72,10 @@ bool console::own_window() noexcept {
     return own_window(GetConsoleProcessList(processes, 2));
 }
 #else
-console console::standard(std::ostream& out) { return {out, isatty(STDOUT_FILENO) != 0 ? mode::ansi : mode::none}; }
+console console::standard(std::ostream& out) {
+    if (isatty(STDOUT_FILENO) == 0) return {out, mode::none};
+    return terminal(out, std::getenv("TERM"));  // NOLINT(concurrency-mt-unsafe): one thread
+}
 
 void console::restore() noexcept {}
 
@@ -75,5 +95,6 @@ void console::clear() {
             [[fallthrough]];
 #endif
         case mode::ansi: out_.write(clear_sequence, sizeof clear_sequence - 1); return;
+        case mode::terminal: type_->clear(out_); return;
     }
 }

@@ -3,26 +3,37 @@
 #pragma once
 
 #include <iosfwd>
+#include <memory>
+
+class terminfo;
 
 class console {
 public:
     enum class mode {
-        none,    // not a terminal (a pipe, a file): a clear writes nothing
-        ansi,    // a terminal that takes the clear-screen escape sequence
-        native,  // a Windows console without escape sequences: cleared through its API
+        none,      // not a terminal (a pipe, a file), or one that cannot clear: a clear writes nothing
+        ansi,      // a Windows console that takes the clear-screen escape sequence
+        native,    // a Windows console without escape sequences: cleared through its API
+        terminal,  // a terminal cleared as its terminfo description says
     };
 
-    console(std::ostream& out, mode m) noexcept : out_(out), mode_(m) {}
+    // A console of mode none or ansi.
+    console(std::ostream& out, mode m) noexcept;
     // A console that changed its terminal's mode gives it back.
-    ~console() { restore(); }
+    ~console();
     console(const console&) = delete;
     console& operator=(const console&) = delete;
     console(console&&) = delete;
     console& operator=(console&&) = delete;
 
     // The console behind standard output, written through out. On Windows it turns on the
-    // console's escape sequences where it can; restore() turns them off again.
+    // console's escape sequences where it can; restore() turns them off again. Elsewhere a
+    // terminal is cleared as the terminfo description named by TERM says; where TERM is unset
+    // or names no type known there, or one without a clear (dumb), nothing clears it.
     [[nodiscard]] static console standard(std::ostream& out);
+
+    // A terminal of the terminfo type called name (TERM's value; null for none), on standard
+    // output. Windows has no terminfo database: there it never clears.
+    [[nodiscard]] static console terminal(std::ostream& out, const char* name);
 
 #ifdef _WIN32
     // The console behind a Windows console output handle, as standard() sets it up.
@@ -45,12 +56,13 @@ public:
     [[nodiscard]] static constexpr bool own_window(unsigned long attached) noexcept { return attached == 1; }
 
 private:
-    console(std::ostream& out, mode m, void* handle, unsigned long saved, bool changed) noexcept
-        : out_(out), mode_(m), handle_(handle), saved_mode_(saved), changed_(changed) {}
+    console(std::ostream& out, mode m, void* handle, unsigned long saved, bool changed) noexcept;
+    console(std::ostream& out, std::unique_ptr<terminfo> type) noexcept;
 
     std::ostream& out_;
     mode mode_;
-    void* handle_ = nullptr;        // the Windows console handle, when there is one
-    unsigned long saved_mode_ = 0;  // its mode before standard() changed it
+    std::unique_ptr<terminfo> type_;  // the terminal's description, for mode terminal
+    void* handle_ = nullptr;          // the Windows console handle, when there is one
+    unsigned long saved_mode_ = 0;    // its mode before standard() changed it
     bool changed_ = false;
 };
