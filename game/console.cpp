@@ -36,8 +36,10 @@ void clear_native(HANDLE h) {
 // terminfo is complete here, so the members' destructors can be made here too.
 console::console(std::ostream& out, mode m) noexcept : out_(out), mode_(m) {}
 
+#ifdef _WIN32
 console::console(std::ostream& out, mode m, void* handle, unsigned long saved, bool changed) noexcept
     : out_(out), mode_(m), handle_(handle), saved_mode_(saved), changed_(changed) {}
+#endif
 
 console::console(std::ostream& out, std::unique_ptr<terminfo> type) noexcept
     : out_(out), mode_(type != nullptr && type->clears() ? mode::terminal : mode::none), type_(std::move(type)) {}

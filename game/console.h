@@ -56,13 +56,16 @@ public:
     [[nodiscard]] static constexpr bool own_window(unsigned long attached) noexcept { return attached == 1; }
 
 private:
-    console(std::ostream& out, mode m, void* handle, unsigned long saved, bool changed) noexcept;
     console(std::ostream& out, std::unique_ptr<terminfo> type) noexcept;
 
     std::ostream& out_;
     mode mode_;
     std::unique_ptr<terminfo> type_;  // the terminal's description, for mode terminal
-    void* handle_ = nullptr;          // the Windows console handle, when there is one
-    unsigned long saved_mode_ = 0;    // its mode before standard() changed it
+#ifdef _WIN32
+    console(std::ostream& out, mode m, void* handle, unsigned long saved, bool changed) noexcept;
+
+    void* handle_ = nullptr;        // the Windows console handle, when there is one
+    unsigned long saved_mode_ = 0;  // its mode before standard() changed it
     bool changed_ = false;
+#endif
 };
