@@ -66,7 +66,7 @@ the working directory.")
 if(CMAKE_CROSSCOMPILING)
     # dpkg-shlibdeps knows only the build machine's libraries: the target's are named here,
     # as dpkg-shlibdeps names them for the native package.
-    set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libstdc++6 (>= 11)")
+    set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libstdc++6 (>= 11), libtinfo6 (>= 6)")
 else()
     set(CPACK_DEBIAN_GAME_PACKAGE_SHLIBDEPS ON)
 endif()
