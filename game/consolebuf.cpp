@@ -5,11 +5,14 @@
 #include <cerrno>
 #include <cstring>
 
+#include "input.h"
 #include "interrupt.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+
+#include "windows_api.h"
 #else
 #include <fcntl.h>
 #include <poll.h>
@@ -63,9 +66,62 @@ void keep_standard_open() noexcept {
     }
 }
 
+consolebuf::consolebuf(int fd) noexcept : fd_(fd) {
+    setp(buf_.data(), buf_.data() + buf_.size());
+#ifdef _WIN32
+    // A console is written as UTF-16, so that it shows every script whatever its code page.
+    auto* const handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));  // NOLINT(performance-no-int-to-ptr)
+    DWORD mode = 0;
+    if (handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0) console_ = handle;
+#endif
+}
+
 consolebuf::~consolebuf() { flush_buffer(); }
 
+#ifdef _WIN32
+bool consolebuf::put_console(const char* data, std::size_t size) noexcept {
+    constexpr std::size_t piece = 4096;
+    std::array<char, piece + 3> text{};
+    std::array<wchar_t, piece + 3> wide{};
+    std::array<wchar_t, 2 * (piece + 3)> lines{};
+    while (size > 0 && error_ == 0) {
+        // The bytes of a character that the last write split come first.
+        std::memcpy(text.data(), carry_.data(), carry_size_);
+        const std::size_t taken = std::min(size, piece);
+        std::memcpy(text.data() + carry_size_, data, taken);
+        const std::size_t length = carry_size_ + taken;
+        data += taken;
+        size -= taken;
+        const std::size_t whole = utf8_whole({text.data(), length});
+        carry_size_ = length - whole;
+        std::memcpy(carry_.data(), text.data() + whole, carry_size_);
+        if (whole == 0) continue;
+        const int count = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(whole), wide.data(),
+                                              static_cast<int>(wide.size()));
+        // A line feed ends a line as in the console's text mode: CR LF.
+        std::size_t n = 0;
+        for (int i = 0; i < count; ++i) {
+            if (wide[static_cast<std::size_t>(i)] == L'\n') lines[n++] = L'\r';
+            lines[n++] = wide[static_cast<std::size_t>(i)];
+        }
+        for (std::size_t done = 0; done < n;) {
+            DWORD wrote = 0;
+            if (WriteConsoleW(console_, lines.data() + done, static_cast<DWORD>(n - done), &wrote, nullptr) == 0 ||
+                wrote == 0) {
+                error_ = EIO;
+                break;
+            }
+            done += wrote;
+        }
+    }
+    return error_ == 0;
+}
+#endif
+
 bool consolebuf::put(const char* data, std::size_t size) noexcept {
+#ifdef _WIN32
+    if (console_ != nullptr) return !given_up_ && error_ == 0 && put_console(data, size);
+#endif
     while (size > 0) {
         if (error_ != 0 || given_up_) return false;
 #ifdef _WIN32

@@ -19,9 +19,11 @@ void keep_standard_open() noexcept;
 // - A write that fails (the reader gone, EIO, a full disk) loses the console: every later write
 //   fails too, and error() tells why.
 // A failed write is reported to the stream, which then goes bad.
+// A Windows console is written as UTF-16 (WriteConsoleW), so that UTF-8 text shows in every
+// script; pipes and files get the bytes as they are.
 class consolebuf : public std::streambuf {
 public:
-    explicit consolebuf(int fd) noexcept : fd_(fd) { setp(buf_.data(), buf_.data() + buf_.size()); }
+    explicit consolebuf(int fd) noexcept;
     ~consolebuf() override;
     consolebuf(const consolebuf&) = delete;
     consolebuf& operator=(const consolebuf&) = delete;
@@ -41,6 +43,15 @@ private:
     bool flush_buffer() noexcept;
     // Writes size bytes from data; false if they could not all be written.
     bool put(const char* data, std::size_t size) noexcept;
+#ifdef _WIN32
+    // The same, for a Windows console: UTF-8 is written as UTF-16, split only between
+    // characters, and line feeds as CR LF.
+    bool put_console(const char* data, std::size_t size) noexcept;
+
+    void* console_ = nullptr;      // the console behind fd, when there is one
+    std::array<char, 3> carry_{};  // the first bytes of a character split by the last write
+    std::size_t carry_size_ = 0;
+#endif
 
     int fd_;
     int error_ = 0;

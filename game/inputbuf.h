@@ -13,9 +13,11 @@
 // an interruption (interrupt::pending), or a console that can no longer be written (the
 // console stream gone bad), ends the input at the next line at the latest: from then on the
 // buffer reports end of input.
+// A Windows console is read as UTF-16 (ReadConsoleW) and handed on as UTF-8; pipes and files
+// are read as bytes.
 class inputbuf : public std::streambuf {
 public:
-    inputbuf(int fd, std::ostream& console) noexcept : fd_(fd), console_(console) {}
+    inputbuf(int fd, std::ostream& console) noexcept;
 
 protected:
     int_type underflow() override;
@@ -23,6 +25,14 @@ protected:
 private:
     // Fills the buffer from the descriptor; false at end of input, on an error or interrupted.
     bool fill();
+#ifdef _WIN32
+    // The same for a Windows console, read as UTF-16 and handed on as UTF-8.
+    bool fill_from_console();
+
+    void* console_in_ = nullptr;  // the console behind fd, when there is one
+    std::array<wchar_t, 8192> wide_{};
+    std::size_t held_ = 0;  // the first half of a surrogate pair, kept in wide_[0]
+#endif
 
     int fd_;
     std::ostream& console_;
