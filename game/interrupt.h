@@ -12,7 +12,8 @@ namespace interrupt {
 // failed write (EPIPE, EFBIG) that the game handles where it writes.
 void install();
 
-// Whether an interruption has been caught.
+// Whether an interruption has been caught. On Windows, once the game's thread has been told
+// so, the handler stops cancelling its reads: call it from that thread only.
 [[nodiscard]] bool pending() noexcept;
 
 // A descriptor that becomes readable once an interruption is caught, for poll beside the
@@ -29,6 +30,10 @@ void install();
 void end_by_broken_pipe();
 
 #ifdef _WIN32
+// An event (a HANDLE) that is set once an interruption is caught, for a wait beside the input;
+// null before install.
+[[nodiscard]] void* wake_event() noexcept;
+
 // Notes a console control event; true for those that interrupt the game. This is the
 // handler's own logic, without its wait.
 bool note_console_event(unsigned long event) noexcept;
