@@ -9,6 +9,7 @@ prompts are matched with those stripped.
 import argparse
 import os
 import pty
+import random
 import re
 import select
 import shutil
@@ -41,6 +42,8 @@ class Game:
             os.chdir(folder)
             os.environ["WINEPREFIX"] = ARGS.prefix
             os.environ["WINEDEBUG"] = "-all"
+            # The terminal speaks UTF-8, and Wine's console turns it into UTF-16 and back.
+            os.environ["LANG"] = "C.UTF-8"
             os.execv(ARGS.wine, [ARGS.wine, exe])
 
     def plain(self):
@@ -158,6 +161,52 @@ class WineTerminal(unittest.TestCase):
         self.assertEqual(game.log(), "\nNAME:Guest\nAGE:30\nAMOUNT: RS.500\nCURRENT AMOUNT IN HAND: RS.500\n")
         # Wine hands the Windows exit code on in the low byte.
         self.assertEqual(code, STATUS_CONTROL_C_EXIT & 0xFF)
+
+    def test_names_in_any_script_show_and_log_as_typed(self):
+        cases = [
+            ("latin", "José Ünal Ærøskøbing", "José Ünal Ærøskøbing"),
+            ("greek", "Ελένη Παπαδοπούλου", "Ελένη Παπαδοπούλου"),
+            ("cjk", "名前 山田太郎", "名前 山田太郎"),
+            # 400 characters of three bytes: the 1024-byte cut keeps 341 of them, none split.
+            ("cut", "名" * 400, "名" * 341),
+        ]
+        for label, typed, kept in cases:
+            with self.subTest(label):
+                game = Game(ARGS.game, work("name_" + label))
+                game.answer('PRESS "ENTER', "")
+                game.answer("Enter your name :", typed)
+                game.answer("Enter age :", "30")
+                game.answer("Enter Deposit money to play game : RS.", "500")
+                game.wait_for(",enter money to bet : RS.")
+                # What follows the balance is the name and the prompt, wrapped at the console's width.
+                after_balance = game.plain().split(b"current balance Rs-.500")[-1]
+                shown = re.sub(rb"[\r\n]", b"", after_balance).strip()
+                self.assertEqual(shown, f"{kept},enter money to bet : RS.".encode())
+                os.write(game.fd, b"\x03")
+                game.finish()
+                self.assertEqual(game.log(), f"\nNAME:{kept}\nAGE:30\nAMOUNT: RS.500\nCURRENT AMOUNT IN HAND: RS.500\n")
+
+    def test_ctrl_c_at_any_moment_closes_the_log_exactly_once(self):
+        rounds = "".join(f"1\r{r % 20 + 1}\ry\r" for r in range(60))
+        script = "\rGuest\r30\r500\r" + rounds + "1\r5\rn\r"
+        chooser = random.Random(int(os.environ.get("GUESS_SEED", "0")) or None)
+        for run in range(12):
+            delay = chooser.uniform(0.0, 1.5)
+            with self.subTest(run=run, delay=round(delay, 3)):
+                game = Game(ARGS.game, work(f"ctrl_c_{run}"))
+                game.wait_for('PRESS "ENTER')
+                os.write(game.fd, script.encode())
+                game.read(delay)
+                os.write(game.fd, b"\x03")
+                code = game.finish()
+                path = os.path.join(game.folder, "guess.txt")
+                log = game.log() if os.path.exists(path) else ""
+                if log:
+                    self.assertTrue(log.startswith("\nNAME:Guest\nAGE:30\nAMOUNT: RS.500\n"), log)
+                    self.assertEqual(log.count("CURRENT AMOUNT IN HAND: RS."), 1, log)
+                    self.assertTrue(log.endswith("\n"), log)
+                # Interrupted, or finished before the Ctrl-C came; never killed by the system.
+                self.assertIn(code, (STATUS_CONTROL_C_EXIT & 0xFF, 0))
 
     def test_both_ways_of_clearing_and_the_mode_given_back(self):
         check = Game(ARGS.console_check, work("console_check"))
