@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 # What cpack makes. On Windows, guessinggame-<version>-win64.zip: the program, README.txt and
-# LICENSE.txt with Windows line endings, and the arith library in a folder of its own.
+# LICENSE.txt with Windows line endings, and the arith library in a folder of its own; and
+# beside it guessinggame-<version>-win64.msi, which installs the game for the current user.
 # Elsewhere the Debian packages, as a distribution splits them: guessinggame (the game and its
 # manual page) and libarith-dev (the arith header, its CMake and pkg-config files), each with
 # its copyright file and compressed changelog.
@@ -24,6 +25,33 @@ if(WIN32)
     set(CPACK_PACKAGE_FILE_NAME guessinggame-${PROJECT_VERSION}-win64)
     set(CPACK_STRIP_FILES ON)
     set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/zip-sorted.cmake)
+
+    # The installer, made from the ZIP's files by wixl. Its codes follow from the version, so
+    # that two builds of one version agree; the upgrade code never changes, so that each new
+    # version replaces the one installed.
+    find_program(GUESS_WIXL wixl)
+    find_program(GUESS_MSIBUILD msibuild)
+    if(GUESS_WIXL AND GUESS_MSIBUILD)
+        set(namespace 5b0b7a52-6a3e-4c59-9a47-2f4de1c3a6b1)
+        set(GUESS_MSI_UPGRADE_CODE 8F3E2B61-4C1D-4E8A-9B57-3A6C0D92E4F7)
+        string(UUID GUESS_MSI_PRODUCT_CODE NAMESPACE ${namespace} NAME "product ${PROJECT_VERSION}" TYPE SHA1 UPPER)
+        string(UUID GUESS_MSI_PACKAGE_CODE NAMESPACE ${namespace} NAME "package ${PROJECT_VERSION}" TYPE SHA1 UPPER)
+        # A component's code stays while its files keep their places.
+        string(UUID GUESS_MSI_GAME_COMPONENT NAMESPACE ${namespace} NAME "component game" TYPE SHA1 UPPER)
+        string(UUID GUESS_MSI_SHORTCUT_COMPONENT NAMESPACE ${namespace} NAME "component shortcut" TYPE SHA1 UPPER)
+        set(CPACK_GUESS_WIXL ${GUESS_WIXL})
+        # wixl draws the package code at random: msibuild sets it again, with the summary.
+        set(CPACK_GUESS_MSIBUILD ${GUESS_MSIBUILD})
+        set(CPACK_GUESS_MSI_PACKAGE_CODE "{${GUESS_MSI_PACKAGE_CODE}}")
+        set(CPACK_GUESS_MSI_SUBJECT "Guessing Game ${PROJECT_VERSION}: a console betting game on a number from 1 to 20")
+        set(CPACK_GUESS_WXS ${CMAKE_BINARY_DIR}/guessinggame.wxs)
+        configure_file(${PROJECT_SOURCE_DIR}/cmake/windows/guessinggame.wxs.in ${CPACK_GUESS_WXS} @ONLY)
+        set(CPACK_GUESS_ICON ${CMAKE_BINARY_DIR}/game/guessinggame.ico)
+        set(CPACK_GUESS_MSI ${CMAKE_BINARY_DIR}/guessinggame-${PROJECT_VERSION}-win64.msi)
+        list(APPEND CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/msi.cmake)
+    else()
+        message(STATUS "wixl or msibuild not found (Debian: wixl, msitools): cpack makes no installer")
+    endif()
     include(CPack)
     return()
 endif()
