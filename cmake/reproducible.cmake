@@ -3,5 +3,5 @@
 # path is mapped out of debug information, macros and the build ID, and the packages' time
 # stamps come from SOURCE_DATE_EPOCH (see cmake/cpack-options.cmake.in).
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-    add_compile_options("-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=" "-ffile-prefix-map=${CMAKE_BINARY_DIR}/=")
+    add_compile_options("-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=" "-ffile-prefix-map=${PROJECT_BINARY_DIR}/=")
 endif()

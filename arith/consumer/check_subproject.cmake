@@ -1,0 +1,49 @@
+# SPDX-License-Identifier: MIT
+# Builds the outside project of subproject/ against this repository, taken by add_subdirectory
+# and by FetchContent from a clone, with GoogleTest out of reach, and checks that it gets
+# arith::arith alone: its one test runs and passes, there is no CPack setup, and its install
+# holds no game.
+# -DSOURCE_DIR= this repository -DWORK_DIR= a scratch folder -DCTEST= ctest -DGIT= git
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR})
+# FetchContent takes a clone of what is committed.
+execute_process(COMMAND ${GIT} clone --quiet ${SOURCE_DIR} ${WORK_DIR}/clone RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "git clone failed: ${rc}")
+endif()
+
+foreach(how subdirectory fetch)
+    if(how STREQUAL "fetch")
+        set(source ${WORK_DIR}/clone)
+    else()
+        set(source ${SOURCE_DIR})
+    endif()
+    set(build ${WORK_DIR}/${how})
+    execute_process(COMMAND ${CMAKE_COMMAND} -S ${CMAKE_CURRENT_LIST_DIR}/subproject -B ${build} -G Ninja
+            -DGUESS_HOW=${how} -DGUESS_SOURCE=${source} -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON
+            -DCMAKE_INSTALL_PREFIX=${build}/prefix
+        OUTPUT_VARIABLE out ERROR_VARIABLE out RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "${how}: the outside project does not configure:\n${out}")
+    endif()
+    execute_process(COMMAND ${CMAKE_COMMAND} --build ${build} OUTPUT_VARIABLE out ERROR_VARIABLE out RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "${how}: the outside project does not build:\n${out}")
+    endif()
+    execute_process(COMMAND ${CTEST} --test-dir ${build} OUTPUT_VARIABLE out ERROR_VARIABLE out RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0 OR NOT out MATCHES "100% tests passed, 0 tests failed out of 1\n")
+        message(FATAL_ERROR "${how}: the outside project should run its one test alone:\n${out}")
+    endif()
+    if(EXISTS ${build}/CPackConfig.cmake OR EXISTS ${build}/guessinggame/CPackConfig.cmake)
+        message(FATAL_ERROR "${how}: the outside project got a CPack setup")
+    endif()
+    execute_process(COMMAND ${CMAKE_COMMAND} --install ${build} OUTPUT_VARIABLE out ERROR_VARIABLE out
+        RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "${how}: the outside project does not install:\n${out}")
+    endif()
+    file(GLOB_RECURSE installed RELATIVE ${build}/prefix ${build}/prefix/*)
+    if(NOT installed STREQUAL "bin/outside")
+        message(FATAL_ERROR "${how}: the outside project should install its program alone, not: ${installed}")
+    endif()
+endforeach()
