@@ -12,6 +12,8 @@
 #include <string>
 #include <thread>
 
+#include "joining_thread.h"
+
 namespace {
 
 std::string text_of(std::size_t size) {
@@ -30,7 +32,7 @@ TEST(Consolebuf, WaitsOnANonBlockingReader) {
     const std::string text = text_of(200000);
     std::string got;
     {
-        std::jthread reader([&] {
+        joining_thread reader([&] {
             char buf[1000];
             for (ssize_t n = 0; (n = read(fds[0], buf, sizeof buf)) > 0;) {
                 got.append(buf, static_cast<std::size_t>(n));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console.h"
+#include "input.h"
 #include "play.h"
 
 namespace {
@@ -29,8 +30,7 @@ std::optional<double> amount(std::string_view line, std::string_view label) {
     if (!line.starts_with(label)) return std::nullopt;
     line.remove_prefix(label.size());
     double v = 0;
-    const auto [end, ec] = std::from_chars(line.data(), line.data() + line.size(), v);
-    if (line.empty() || ec != std::errc{} || end != line.data() + line.size() || !std::isfinite(v)) return std::nullopt;
+    if (!parse_money(line, v)) return std::nullopt;
     return v;
 }
 

@@ -26,6 +26,7 @@
 #include <string>
 #include <thread>
 
+#include "joining_thread.h"
 #include "gamecheck.h"
 #include "screens.h"
 
@@ -710,7 +711,7 @@ TEST_P(Flooded, HoldsBoundedMemoryAndGoesOn) {
     const pid_t pid = start(to_game[0], devnull, false);
     close(to_game[0]);
     close(devnull);
-    std::thread writer([&] {
+    joining_thread writer([&] {
         const auto put = [&](const char* data, std::size_t n) {
             for (std::size_t at = 0; at < n;) {
                 const ssize_t k = write(to_game[1], data + at, n - at);

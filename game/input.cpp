@@ -94,14 +94,7 @@ bool read_money(std::istream& in, double& value) {
         s.take_digits();
     }
     double v = 0;
-    const std::errc ec = s.too_long() ? std::errc::invalid_argument : parse_all(s.text(), v);
-    bool ok = ec == std::errc{};
-    if (ec == std::errc::result_out_of_range) {
-        // from_chars refuses overflow and underflow alike; the stream takes an underflow
-        // as its tiny or zero value and refuses only an overflow.
-        v = std::strtod(s.text().c_str(), nullptr);
-        ok = std::isfinite(v);
-    }
+    const bool ok = !s.too_long() && parse_money(number_start(s.text()), v);
     if (ok) value = v;
     finish(in, s, ok);
     return ok;
@@ -147,4 +140,32 @@ void mask_controls(std::string& text) noexcept {
         const auto byte = static_cast<unsigned char>(c);
         if ((byte < 0x20U && c != '\t') || byte == 0x7FU) c = '?';
     }
+}
+
+bool parse_money(std::string_view text, double& value) {
+    // The grammar alone: strtod would take blanks, hexadecimal, inf and nan besides.
+    if (text.empty() || text.find_first_not_of("0123456789.eE+-") != std::string_view::npos || text.front() == '+' ||
+        text.front() == 'e' || text.front() == 'E')
+        return false;
+    double v = 0;
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (end != text.data() + text.size()) return false;
+    if (ec == std::errc::result_out_of_range) {
+        // from_chars refuses overflow and underflow alike: strtod tells them apart.
+        v = std::strtod(std::string(text).c_str(), nullptr);
+    } else if (ec != std::errc{}) {
+        return false;
+    }
+#else
+    // No from_chars for double in this library (libc++ 14): strtod, in the "C" locale that
+    // the game never changes, reads this grammar alike.
+    const std::string copy(text);
+    char* end = nullptr;
+    v = std::strtod(copy.c_str(), &end);
+    if (end != copy.c_str() + copy.size()) return false;
+#endif
+    if (!std::isfinite(v)) return false;
+    value = v;
+    return true;
 }

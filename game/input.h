@@ -21,6 +21,11 @@ inline constexpr std::size_t max_name = 1024;
 [[nodiscard]] bool read_int(std::istream& in, int& value);
 [[nodiscard]] bool read_money(std::istream& in, double& value);
 
+// Parses all of text as a decimal amount, as the stream would read it: digits with an optional
+// sign, point and exponent, and nothing else. False when it is no such number, or no finite one;
+// an underflow is its tiny or zero value.
+[[nodiscard]] bool parse_money(std::string_view text, double& value);
+
 // Reads a line like std::getline, without its line feed or the carriage return before it, but
 // keeps at most max bytes of it: the rest of the line is read and dropped, and a UTF-8
 // character is never cut in two.

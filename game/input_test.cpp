@@ -57,7 +57,16 @@ const char* const inputs[] = {
 };
 // clang-format on
 
+// The reference is libstdc++'s extraction, which the game's reading keeps everywhere; libc++
+// reads some of these otherwise (it takes hexadecimal, and all of "12abc" as a failure).
+#ifdef _LIBCPP_VERSION
+constexpr bool reference_library = false;
+#else
+constexpr bool reference_library = true;
+#endif
+
 TEST(Input, ReadMoneyMatchesTheStreamExtraction) {
+    if (!reference_library) GTEST_SKIP() << "the stream of this C++ library is no reference";
     for (const char* text : inputs) {
         EXPECT_EQ(run<double>(text, read_money), standard<double>(text)) << "input '" << text << "'";
     }
@@ -67,6 +76,34 @@ TEST(Input, ReadIntMatchesTheStreamExtraction) {
     for (const char* text : inputs) {
         EXPECT_EQ(run<int>(text, read_int), standard<int>(text)) << "input '" << text << "'";
     }
+}
+
+// What the stream extraction gives, pinned, so that every C++ library reads amounts alike; the
+// rest of a number's line stays for the next answer.
+TEST(Input, ReadMoneyReadsAmountsAsTheGameDoes) {
+    const struct {
+        const char* text;
+        result want;
+    } cases[] = {
+        {"42", {true, true, "42", ""}},
+        {"  42 rest\n", {true, false, "42", " rest\n"}},
+        {".5e3", {true, true, "500", ""}},
+        {"5.e3", {true, true, "5000", ""}},
+        {"-.5", {true, true, "-0.5", ""}},
+        {"+5", {true, true, "5", ""}},
+        {"1e5x", {true, false, "100000", "x"}},
+        {"12abc", {true, false, "12", "abc"}},
+        {"0x1A", {true, false, "0", "x1A"}},
+        {"7 8\n", {true, false, "7", " 8\n"}},
+        {"18.9\n", {true, false, "18.899999999999999", "\n"}},
+        {"1e-400", {true, true, "0", ""}},
+        {"1e", {false, true, "", ""}},
+        {"1e400", {false, true, "", ""}},
+        {"-", {false, true, "", ""}},
+        {"abc", {false, false, "", "abc"}},
+        {"inf", {false, false, "", "inf"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(run<double>(c.text, read_money), c.want) << "input '" << c.text << "'";
 }
 
 TEST(Input, FailedReadLeavesTheValueAlone) {

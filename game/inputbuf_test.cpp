@@ -10,6 +10,8 @@
 #include <string>
 #include <thread>
 
+#include "joining_thread.h"
+
 namespace {
 
 // A console that counts its flushes; each flush may hand the game the player's next answer.
@@ -84,7 +86,7 @@ TEST_F(InputBuf, LinesLongerThanTheBufferArriveWhole) {
 
     const std::string long_line(50000, 'x');
     // More than a pipe holds: written while the game reads.
-    std::thread writer([&] {
+    joining_thread writer([&] {
         feed(long_line + long_line + "\nshort\n");
         close_input();
     });
