@@ -1,17 +1,19 @@
 // SPDX-License-Identifier: MIT
-#include "console.h"
+#include "game/console.h"
 
 #include <cstdlib>
 #include <ostream>
 #include <utility>
 
-#include "terminfo.h"
+#include "game/terminfo.h"
 
 #ifdef _WIN32
-#include "windows_api.h"
+#include "game/windows_api.h"
 #else
 #include <unistd.h>
 #endif
+
+namespace guessinggame {
 
 namespace {
 
@@ -100,3 +102,5 @@ void console::clear() {
         case mode::terminal: type_->clear(out_); return;
     }
 }
+
+}  // namespace guessinggame

@@ -5,6 +5,8 @@
 #include <iosfwd>
 #include <memory>
 
+namespace guessinggame {
+
 class terminfo;
 
 class console {
@@ -69,3 +71,5 @@ private:
     bool changed_ = false;
 #endif
 };
+
+}  // namespace guessinggame

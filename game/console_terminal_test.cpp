@@ -4,15 +4,17 @@
 // all holds, 2 when there is no console to test. Wine hands escape sequences on to its
 // terminal without applying them to the console's buffer, so the escape-sequence clear is
 // checked by the test that reads the terminal: it must see the clear after "ANSI-MARK".
-#include "windows_api.h"
+#include "game/windows_api.h"
 
 #include <cstdio>
 #include <iostream>
 #include <string>
 
-#include "console.h"
+#include "game/console.h"
 
 namespace {
+
+using guessinggame::console;
 
 int failures = 0;
 

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "console.h"
+#include "game/console.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
+namespace guessinggame {
 namespace {
 
 TEST(Console, ClearWritesTheSequenceOnlyToATerminal) {
@@ -66,3 +67,4 @@ TEST(Console, OnlyAConsoleOfItsOwnIsTheGamesWindow) {
 }
 
 }  // namespace
+}  // namespace guessinggame

@@ -1,23 +1,25 @@
 // SPDX-License-Identifier: MIT
-#include "consolebuf.h"
+#include "game/consolebuf.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
-#include "input.h"
-#include "interrupt.h"
+#include "game/input.h"
+#include "game/interrupt.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
 
-#include "windows_api.h"
+#include "game/windows_api.h"
 #else
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 #endif
+
+namespace guessinggame {
 
 namespace {
 
@@ -188,3 +190,5 @@ std::streamsize consolebuf::xsputn(const char* s, std::streamsize n) {
 }
 
 int consolebuf::sync() { return flush_buffer() ? 0 : -1; }
+
+}  // namespace guessinggame

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <streambuf>
 
+namespace guessinggame {
+
 // Opens each of the standard descriptors 0, 1 and 2 that is closed on the null device (0 for
 // reading, 1 and 2 for writing), so that no file the game opens later can take its place.
 // Call it before anything else opens a descriptor.
@@ -58,3 +60,5 @@ private:
     bool given_up_ = false;  // a stalled reader after an interruption
     std::array<char, 8192> buf_{};
 };
+
+}  // namespace guessinggame

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "consolebuf.h"
+#include "game/consolebuf.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -12,8 +12,9 @@
 #include <string>
 #include <thread>
 
-#include "joining_thread.h"
+#include "game/joining_thread.h"
 
+namespace guessinggame {
 namespace {
 
 std::string text_of(std::size_t size) {
@@ -84,3 +85,4 @@ TEST(Consolebuf, AFailedWriteLosesTheConsole) {
 }
 
 }  // namespace
+}  // namespace guessinggame

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "format.h"
+#include "game/format.h"
 
 #include <charconv>
 #include <cmath>
 #include <string_view>
 #include <system_error>
+
+namespace guessinggame {
 
 void append_money(std::string& out, double x) {
     // Whole amounts below a million, the usual case, read the same in plain decimal.
@@ -30,3 +32,5 @@ void append_int(std::string& out, long long n) {
     const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, n);
     if (ec == std::errc{}) out.append(buf, static_cast<std::size_t>(end - buf));
 }
+
+}  // namespace guessinggame

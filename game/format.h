@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace guessinggame {
+
 // Appends x in the stream's default floating notation: six significant digits, trailing zeros
 // dropped, exponent form below 1e-4 and from 1e6 on (400, 2.5, 1e+06).
 void append_money(std::string& out, double x);
@@ -13,3 +15,5 @@ void append_money(std::string& out, double x);
 
 // Appends n in plain decimal.
 void append_int(std::string& out, long long n);
+
+}  // namespace guessinggame

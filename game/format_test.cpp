@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "format.h"
+#include "game/format.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+namespace guessinggame {
 namespace {
 
 std::string money(double x) {
@@ -56,3 +57,4 @@ TEST(Format, IntIsPlainDecimal) {
 }
 
 }  // namespace
+}  // namespace guessinggame

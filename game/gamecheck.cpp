@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "gamecheck.h"
+#include "game/gamecheck.h"
 
 #include <algorithm>
 #include <charconv>
@@ -9,9 +9,11 @@
 #include <sstream>
 #include <vector>
 
-#include "console.h"
-#include "input.h"
-#include "play.h"
+#include "game/console.h"
+#include "game/input.h"
+#include "game/play.h"
+
+namespace guessinggame {
 
 namespace {
 
@@ -163,3 +165,5 @@ std::string play_fault(std::string_view input) {
     p.game();
     return log_fault(log.str());
 }
+
+}  // namespace guessinggame

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace guessinggame {
+
 // What is wrong with one game's log, or an empty string when it is well formed: empty, or a
 // header, bet lines numbered from 1 each followed by its outcome (except a last bet cut off by
 // the end of input), and a closing line, with amounts that add up.
@@ -13,3 +15,5 @@
 // Plays a whole game on input, with the draws of a generator seeded with 1, and returns
 // log_fault of its log.
 [[nodiscard]] std::string play_fault(std::string_view input);
+
+}  // namespace guessinggame

@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "gamecheck.h"
+#include "game/gamecheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string fault = play_fault(std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::string fault = guessinggame::play_fault(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!fault.empty()) {
         std::fprintf(stderr, "malformed log: %s\n", fault.c_str());
         std::abort();

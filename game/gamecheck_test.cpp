@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "gamecheck.h"
+#include "game/gamecheck.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+namespace guessinggame {
 namespace {
 
 const std::string header = "\nNAME:Guest\nAGE:30\nAMOUNT: RS.500\n";
@@ -77,3 +78,4 @@ TEST(GameCheck, RegressionInputsPlayCleanGames) {
 }
 
 }  // namespace
+}  // namespace guessinggame

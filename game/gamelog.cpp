@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "gamelog.h"
+#include "game/gamelog.h"
 
 #include <ostream>
 
-#include "format.h"
+#include "game/format.h"
+
+namespace guessinggame {
 
 void gamelog::header(std::string_view name, int age, double balance) {
     record_ = "\nNAME:";
@@ -54,3 +56,5 @@ void gamelog::emit() {
     out_.write(record_.data(), static_cast<std::streamsize>(record_.size()));
     out_.flush();
 }
+
+}  // namespace guessinggame

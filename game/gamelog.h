@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace guessinggame {
+
 // Writes the game's records to a stream, one write call each. A stream that failed to open,
 // or fails to write, drops the records; the game runs the same with or without its log, and
 // the stream itself (see logfile) tells the player once.
@@ -31,3 +33,5 @@ private:
     std::ostream& out_;
     std::string record_;
 };
+
+}  // namespace guessinggame

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "gamelog.h"
+#include "game/gamelog.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+namespace guessinggame {
 namespace {
 
 TEST(GameLog, RecordsOfAGameInOrder) {
@@ -60,3 +61,4 @@ TEST(GameLog, EveryRecordReachesTheFileAtOnce) {
 }
 
 }  // namespace
+}  // namespace guessinggame

@@ -26,10 +26,11 @@
 #include <string>
 #include <thread>
 
-#include "joining_thread.h"
-#include "gamecheck.h"
-#include "screens.h"
+#include "game/joining_thread.h"
+#include "game/gamecheck.h"
+#include "game/screens.h"
 
+namespace guessinggame {
 namespace {
 
 namespace fs = std::filesystem;
@@ -747,3 +748,4 @@ INSTANTIATE_TEST_SUITE_P(Process, Flooded, testing::ValuesIn(floods),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace
+}  // namespace guessinggame

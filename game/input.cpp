@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "input.h"
+#include "game/input.h"
 
 #include <charconv>
 #include <cmath>
@@ -7,6 +7,8 @@
 #include <istream>
 #include <string>
 #include <system_error>
+
+namespace guessinggame {
 
 namespace {
 
@@ -169,3 +171,5 @@ bool parse_money(std::string_view text, double& value) {
     value = v;
     return true;
 }
+
+}  // namespace guessinggame

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace guessinggame {
+
 // An answer longer than this is no number: a number read stops there and fails.
 inline constexpr std::size_t max_number_text = 4096;
 // The longest name kept; the rest of its line is read and dropped.
@@ -69,3 +71,5 @@ void mask_controls(std::string& text) noexcept;
     }
     return (byte(lead) & 0xC0U) == 0xC0U ? lead : max;  // text that is not UTF-8 is cut at max
 }
+
+}  // namespace guessinggame

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "input.h"
+#include "game/input.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 
+namespace guessinggame {
 namespace {
 
 struct result {
@@ -260,3 +261,4 @@ TEST(Input, AnswersPastTheBoundAreNoNumber) {
 }
 
 }  // namespace
+}  // namespace guessinggame

@@ -1,21 +1,23 @@
 // SPDX-License-Identifier: MIT
-#include "inputbuf.h"
+#include "game/inputbuf.h"
 
 #include <cstring>
 #include <ostream>
 
-#include "interrupt.h"
+#include "game/interrupt.h"
 
 #ifdef _WIN32
 #include <io.h>
 
-#include "windows_api.h"
+#include "game/windows_api.h"
 #else
 #include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #endif
+
+namespace guessinggame {
 
 namespace {
 
@@ -129,3 +131,5 @@ std::streambuf::int_type inputbuf::underflow() {
     next_ = static_cast<std::size_t>(line_end - buf_.data());
     return traits_type::to_int_type(*first);
 }
+
+}  // namespace guessinggame

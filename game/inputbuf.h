@@ -7,6 +7,8 @@
 #include <iosfwd>
 #include <streambuf>
 
+namespace guessinggame {
+
 // Reads a descriptor into a bounded buffer. The console stream is flushed only when nothing
 // is left to read without waiting, so a player always sees the prompt they answer while a
 // scripted game writes its text in large blocks. Lines are handed out one at a time, so that
@@ -40,3 +42,5 @@ private:
     std::size_t next_ = 0;  // the start of what has not been handed out yet
     std::size_t end_ = 0;   // the end of what was read
 };
+
+}  // namespace guessinggame

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "inputbuf.h"
+#include "game/inputbuf.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,8 +10,9 @@
 #include <string>
 #include <thread>
 
-#include "joining_thread.h"
+#include "game/joining_thread.h"
 
+namespace guessinggame {
 namespace {
 
 // A console that counts its flushes; each flush may hand the game the player's next answer.
@@ -100,3 +101,4 @@ TEST_F(InputBuf, LinesLongerThanTheBufferArriveWhole) {
 }
 
 }  // namespace
+}  // namespace guessinggame

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "interrupt.h"
+#include "game/interrupt.h"
 
 #ifdef _WIN32
-#include "windows_api.h"
+#include "game/windows_api.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <csignal>
 #endif
+
+namespace guessinggame {
 
 namespace interrupt {
 
@@ -169,3 +171,5 @@ void end_by_broken_pipe() {
 #endif
 
 }  // namespace interrupt
+
+}  // namespace guessinggame

@@ -2,6 +2,8 @@
 // interrupt: Ctrl-C, a closed terminal or a kill, caught so that the game can end as at end of input.
 #pragma once
 
+namespace guessinggame {
+
 namespace interrupt {
 
 // Catches what interrupts a console program: SIGINT, SIGTERM and SIGHUP on POSIX systems (a
@@ -40,3 +42,5 @@ bool note_console_event(unsigned long event) noexcept;
 #endif
 
 }  // namespace interrupt
+
+}  // namespace guessinggame

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "interrupt.h"
+#include "game/interrupt.h"
 
 #include <gtest/gtest.h>
 
 #ifdef _WIN32
-#include "windows_api.h"
+#include "game/windows_api.h"
 
+namespace guessinggame {
 namespace {
 
 // The console handler's decision, without the handler itself: installing it here would end
@@ -20,4 +21,5 @@ TEST(Interrupt, EveryConsoleEventThatEndsAProgramInterruptsTheGame) {
 }
 
 }  // namespace
+}  // namespace guessinggame
 #endif

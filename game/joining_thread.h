@@ -5,6 +5,8 @@
 #include <thread>
 #include <utility>
 
+namespace guessinggame {
+
 // std::jthread where the library has it. libc++ 14 has none: there a std::thread that its
 // destructor joins, so that a failed assertion before the end of a test is reported as such
 // instead of ending the run in std::terminate.
@@ -29,3 +31,5 @@ private:
     std::thread thread_;
 };
 #endif
+
+}  // namespace guessinggame

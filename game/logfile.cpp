@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "logfile.h"
+#include "game/logfile.h"
 
 #include <cerrno>
 #include <cstring>
 #include <ostream>
 
-#include "interrupt.h"
+#include "game/interrupt.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -16,6 +16,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+
+namespace guessinggame {
 
 namespace {
 
@@ -122,3 +124,5 @@ void logfile::roll_back(long long written) const noexcept {
     }
 #endif
 }
+
+}  // namespace guessinggame

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace guessinggame {
+
 // An unbuffered stream buffer over a file opened for appending, for records of a few lines:
 // each write of the stream goes to the file in one write call. A record that can be written only
 // in part is taken out of the file again, while the file still ends with it, so the file holds
@@ -47,3 +49,5 @@ private:
     std::string crlf_;  // the record with CR LF line endings
 #endif
 };
+
+}  // namespace guessinggame

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "logfile.h"
+#include "game/logfile.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+namespace guessinggame {
 namespace {
 
 namespace fs = std::filesystem;
@@ -124,3 +125,4 @@ TEST_F(Logfile, ARecordThatDoesNotFitIsTakenOutAgain) {
 }
 
 }  // namespace
+}  // namespace guessinggame

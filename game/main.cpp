@@ -8,15 +8,16 @@
 #include <limits>
 #include <string>
 
-#include "console.h"
-#include "consolebuf.h"
-#include "inputbuf.h"
-#include "interrupt.h"
-#include "logfile.h"
-#include "play.h"
-#include "screens.h"
+#include "game/console.h"
+#include "game/consolebuf.h"
+#include "game/inputbuf.h"
+#include "game/interrupt.h"
+#include "game/logfile.h"
+#include "game/play.h"
+#include "game/screens.h"
 
 int main() {
+    using namespace guessinggame;
     keep_standard_open();
     interrupt::install();
     // The game speaks through streams of its own; only std::cerr is shared with the library.

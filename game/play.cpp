@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "play.h"
+#include "game/play.h"
 
 #include <cmath>
 #include <istream>
@@ -7,10 +7,12 @@
 #include <ostream>
 #include <utility>
 
-#include "console.h"
-#include "format.h"
-#include "input.h"
-#include "screens.h"
+#include "game/console.h"
+#include "game/format.h"
+#include "game/input.h"
+#include "game/screens.h"
+
+namespace guessinggame {
 
 namespace {
 
@@ -198,3 +200,5 @@ void play::settle() {
     say_money(balance);
     say("\n");
 }
+
+}  // namespace guessinggame

@@ -8,7 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "gamelog.h"
+#include "game/gamelog.h"
+
+namespace guessinggame {
 
 class console;
 
@@ -67,3 +69,5 @@ private:
     std::string pending;
     std::string stake_prompt;
 };
+
+}  // namespace guessinggame

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "play.h"
+#include "game/play.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "console.h"
-#include "screens.h"
+#include "game/console.h"
+#include "game/screens.h"
 
+namespace guessinggame {
 namespace {
 
 const std::string dollars70(70, '$');
@@ -308,3 +309,4 @@ TEST(Play, AFloodedNameKeepsItsFirstKilobyte) {
 }
 
 }  // namespace
+}  // namespace guessinggame

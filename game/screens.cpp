@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "screens.h"
+#include "game/screens.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,8 +8,10 @@
 #include <string>
 #include <utility>
 
-#include "console.h"
-#include "format.h"
+#include "game/console.h"
+#include "game/format.h"
+
+namespace guessinggame {
 
 void lines(std::ostream& out, int count, char ch) {
     // Written in blocks rather than one character at a time.
@@ -66,3 +68,5 @@ void farewell(std::ostream& out, double balance) {
     out << text;
     lines(out, 70, '$');
 }
+
+}  // namespace guessinggame

@@ -4,6 +4,8 @@
 
 #include <iosfwd>
 
+namespace guessinggame {
+
 class console;
 
 // Writes ch count times, then a line feed; a count of zero or less writes the line feed alone.
@@ -17,3 +19,5 @@ void rules(std::ostream& out, console& screen);
 
 // The closing screen, with the money the player leaves with.
 void farewell(std::ostream& out, double balance);
+
+}  // namespace guessinggame

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
-#include "screens.h"
+#include "game/screens.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 
-#include "console.h"
+#include "game/console.h"
 
+namespace guessinggame {
 namespace {
 
 const std::string stars80(80, '*');
@@ -80,3 +81,4 @@ TEST(Screens, FarewellShowsTheBalanceBetweenDollarRules) {
 }
 
 }  // namespace
+}  // namespace guessinggame

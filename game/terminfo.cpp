@@ -1,7 +1,15 @@
 // SPDX-License-Identifier: MIT
-#include "terminfo.h"
+#include "game/terminfo.h"
 
 #include <ostream>
+
+#ifndef _WIN32
+// term.h defines a macro for every capability name (lines, columns, ...): it comes last, and
+// only here.
+#include <term.h>
+#endif
+
+namespace guessinggame {
 
 #ifdef _WIN32
 
@@ -11,10 +19,6 @@ terminfo::~terminfo() = default;
 void terminfo::clear(std::ostream& /*out*/) const {}
 
 #else
-
-// term.h defines a macro for every capability name (lines, columns, ...): it comes last, and
-// only here.
-#include <term.h>
 
 namespace {
 
@@ -60,3 +64,5 @@ void terminfo::clear(std::ostream& out) const {
 }
 
 #endif
+
+}  // namespace guessinggame

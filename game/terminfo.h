@@ -4,6 +4,8 @@
 
 #include <iosfwd>
 
+namespace guessinggame {
+
 // The description of one terminal type, loaded through ncurses' terminfo library.
 class terminfo {
 public:
@@ -27,3 +29,5 @@ private:
     void* term_ = nullptr;         // the library's TERMINAL
     const char* clear_ = nullptr;  // its clear capability, owned by term_
 };
+
+}  // namespace guessinggame
