@@ -43,8 +43,9 @@ i64 modd_ref(i128 x) {
 i64 add_ref(i64 a, i64 b) { return modd_ref(i128{modd_ref(a)} + modd_ref(b)); }
 i64 mul_ref(i64 a, i64 b) { return modd_ref(i128{modd_ref(a)} * modd_ref(b)); }
 
-// The recursive halving form.
-i64 binpow_ref(i64 a, i64 n) {
+// The recursive halving form, a reference apart from the library's loop; it recurses 64 levels
+// at most.
+i64 binpow_ref(i64 a, i64 n) {  // NOLINT(misc-no-recursion)
     if (n <= 0) return 1;
     const i64 h = binpow_ref(a, n / 2);
     return n % 2 == 0 ? mul_ref(h, h) : mul_ref(mul_ref(h, h), a);

@@ -83,7 +83,7 @@ TEST(Input, ReadIntMatchesTheStreamExtraction) {
 // rest of a number's line stays for the next answer.
 TEST(Input, ReadMoneyReadsAmountsAsTheGameDoes) {
     const struct {
-        const char* text;
+        const char* text = nullptr;
         result want;
     } cases[] = {
         {"42", {true, true, "42", ""}},

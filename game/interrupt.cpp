@@ -14,9 +14,7 @@
 #include <csignal>
 #endif
 
-namespace guessinggame {
-
-namespace interrupt {
+namespace guessinggame::interrupt {
 
 #ifdef _WIN32
 
@@ -170,6 +168,4 @@ void end_by_broken_pipe() {
 
 #endif
 
-}  // namespace interrupt
-
-}  // namespace guessinggame
+}  // namespace guessinggame::interrupt

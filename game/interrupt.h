@@ -2,9 +2,7 @@
 // interrupt: Ctrl-C, a closed terminal or a kill, caught so that the game can end as at end of input.
 #pragma once
 
-namespace guessinggame {
-
-namespace interrupt {
+namespace guessinggame::interrupt {
 
 // Catches what interrupts a console program: SIGINT, SIGTERM and SIGHUP on POSIX systems (a
 // signal ignored when the program started stays ignored); Ctrl-C, Ctrl-Break, the console
@@ -41,6 +39,4 @@ void end_by_broken_pipe();
 bool note_console_event(unsigned long event) noexcept;
 #endif
 
-}  // namespace interrupt
-
-}  // namespace guessinggame
+}  // namespace guessinggame::interrupt

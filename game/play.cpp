@@ -35,27 +35,27 @@ double play::stake_of(double balance, double typed) noexcept {
 
 play::play(std::istream& input, std::ostream& output, std::ostream& logfile, console& terminal,
            std::function<int()> draws)
-    : in(input), out(output), log(logfile), screen(terminal), draw(std::move(draws)) {}
+    : in_(input), out_(output), log_(logfile), screen_(terminal), draw_(std::move(draws)) {}
 
-void play::say(std::string_view text) { pending += text; }
+void play::say(std::string_view text) { pending_ += text; }
 
-void play::say_money(double amount) { append_money(pending, amount); }
+void play::say_money(double amount) { append_money(pending_, amount); }
 
 void play::flush_pending() {
-    if (pending.empty()) return;
-    out.write(pending.data(), static_cast<std::streamsize>(pending.size()));
-    pending.clear();
+    if (pending_.empty()) return;
+    out_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
+    pending_.clear();
 }
 
 // Reads one number. A line that holds none is discarded; end of input ends the question.
 template <class T>
 play::answer play::read(T& value) {
     flush_pending();
-    if (read_value(in, value)) return answer::ok;
-    if (in.eof()) return answer::end;
-    in.clear();
-    in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-    return in.eof() ? answer::end : answer::bad;
+    if (read_value(in_, value)) return answer::ok;
+    if (in_.eof()) return answer::end;
+    in_.clear();
+    in_.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    return in_.eof() ? answer::end : answer::bad;
 }
 
 void play::refuse(std::string_view why) {
@@ -66,11 +66,11 @@ void play::refuse(std::string_view why) {
 void play::game() {
     betCount = 1;
     if (registration()) {
-        log.header(name, age, balance);
+        log_.header(name, age, balance);
         rounds();
         flush_pending();
-        farewell(out, balance);
-        log.closing(balance);
+        farewell(out_, balance);
+        log_.closing(balance);
     }
     flush_pending();
 }
@@ -79,10 +79,12 @@ void play::game() {
 bool play::registration() {
     say("\nPRESS \"ENTER\n");
     flush_pending();
-    if (!read_enter(in)) return false;
+    // One key answers PRESS ENTER: any other character typed before Enter is taken with it,
+    // and the rest of that line becomes the name. This is the game's own behaviour, kept.
+    if (!read_enter(in_)) return false;
     say("Enter your name : ");
     flush_pending();
-    if (!read_line(in, name)) return false;
+    if (!read_line(in_, name)) return false;
     mask_controls(name);
 
     say("\n");
@@ -112,21 +114,23 @@ bool play::registration() {
         if (balance > 0 && winnable(balance, balance)) break;
         prompt = "Deposit valid money : RS.";
     }
-    stake_prompt = name + ",enter money to bet : RS.";
+    stake_prompt_ = name + ",enter money to bet : RS.";
     return true;
 }
 
 void play::rounds() {
     for (;;) {
         flush_pending();
-        screen.clear();
-        rules(out, screen);
+        // The screen is cleared here and once more by the rules screen itself: the game's own
+        // double clear, kept as it is.
+        screen_.clear();
+        rules(out_, screen_);
         say("\n\ncurrent balance Rs-.");
         say_money(balance);
         say("\n");
 
         if (!take_stake()) return;
-        log.bet(betCount, bet);
+        log_.bet(betCount, bet);
         ++betCount;
         // A stake is only taken once the number is known.
         if (!take_guess()) return;
@@ -138,13 +142,13 @@ void play::rounds() {
         }
         say("\n\n-->Do you want to play again (y/n)? ");
         flush_pending();
-        if (!(in >> choice) || (choice != 'y' && choice != 'Y')) return;
+        if (!(in_ >> choice) || (choice != 'y' && choice != 'Y')) return;
     }
 }
 
 bool play::take_stake() {
     for (;;) {
-        say(stake_prompt);
+        say(stake_prompt_);
         const answer a = read(bet);
         if (a == answer::end) return false;
         if (a == answer::bad) {
@@ -178,22 +182,22 @@ bool play::take_guess() {
 }
 
 void play::settle() {
-    winNumber = draw() % highest + 1;
+    winNumber = draw_() % highest + 1;
     if (winNumber == guess) {
         const double won = payout * bet;
         balance += won;
         say("\n\nGood Luck!! You won RS.");
         say_money(won);
-        log.won(won, balance);
+        log_.won(won, balance);
     } else {
         balance -= bet;
         say("Bad Luck this time !! You lost RS. ");
         say_money(bet);
         say("\n");
-        log.lost(bet, balance);
+        log_.lost(bet, balance);
     }
     say("\nThe winning number was : ");
-    append_int(pending, winNumber);
+    append_int(pending_, winNumber);
     say("\n\n");
     say(name);
     say(", You have RS. ");

@@ -43,7 +43,7 @@ private:
     bool take_guess();
     void settle();
 
-    // Console text waits in pending and is handed to the console stream in one piece before each
+    // Console text waits in pending_ and is handed to the console stream in one piece before each
     // read; the stream itself goes out when the input would wait (see inputbuf).
     void say(std::string_view text);
     void say_money(double amount);
@@ -61,13 +61,13 @@ private:
     char choice = '\0';
     std::int64_t betCount = 1;
 
-    std::istream& in;
-    std::ostream& out;
-    gamelog log;
-    console& screen;
-    std::function<int()> draw;
-    std::string pending;
-    std::string stake_prompt;
+    std::istream& in_;
+    std::ostream& out_;
+    gamelog log_;
+    console& screen_;
+    std::function<int()> draw_;
+    std::string pending_;
+    std::string stake_prompt_;
 };
 
 }  // namespace guessinggame
