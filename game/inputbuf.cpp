@@ -29,17 +29,18 @@ bool ready(int fd) noexcept {
 }
 
 // Waits until the descriptor can be read or an interruption is caught.
-void wait_for(int fd) noexcept {
+void wait_for(int fd, bool (*interrupted)() noexcept) noexcept {
     pollfd p[2] = {{fd, POLLIN, 0}, {interrupt::wake_fd(), POLLIN, 0}};
     const nfds_t count = p[1].fd >= 0 ? 2 : 1;
-    while (!interrupt::pending() && poll(p, count, -1) < 0 && errno == EINTR) {
+    while (!interrupted() && poll(p, count, -1) < 0 && errno == EINTR) {
     }
 }
 #endif
 
 }  // namespace
 
-inputbuf::inputbuf(int fd, std::ostream& console) noexcept : fd_(fd), console_(console) {
+inputbuf::inputbuf(int fd, std::ostream& console, bool (*interrupted)() noexcept) noexcept
+    : fd_(fd), console_(console), interrupted_(interrupted) {
 #ifdef _WIN32
     // A console is read as UTF-16, so that a name in any script reaches the game as typed.
     auto* const handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));  // NOLINT(performance-no-int-to-ptr)
@@ -56,11 +57,11 @@ bool inputbuf::fill_from_console() {
         // The wait sees an interruption that came before the read could start; one that comes
         // during the read ends it (Ctrl-C does, and the handler cancels it).
         const DWORD woke = WaitForMultipleObjects(count, waits, FALSE, INFINITE);
-        if (interrupt::pending() || woke != WAIT_OBJECT_0) return false;
+        if (interrupted_() || woke != WAIT_OBJECT_0) return false;
         DWORD got = 0;
         const BOOL ok =
             ReadConsoleW(console_in_, wide_.data() + held_, static_cast<DWORD>(wide_.size() - held_), &got, nullptr);
-        if (interrupt::pending() || ok == 0) return false;
+        if (interrupted_() || ok == 0) return false;
         if (got == 0) continue;  // a read that Ctrl-C ended: the handler notes it at once
         std::size_t length = held_ + got;
         held_ = 0;
@@ -92,21 +93,21 @@ bool inputbuf::fill() {
 #ifdef _WIN32
     // Windows cannot tell whether a console or pipe read would wait, so it always may.
     console_.flush();
-    if (interrupt::pending() || console_.bad()) return false;
+    if (interrupted_() || console_.bad()) return false;
     if (console_in_ != nullptr) return fill_from_console();
     // A read that an interruption cancelled comes back empty or failed.
     const int n = _read(fd_, buf_.data(), static_cast<unsigned>(buf_.size()));
-    if (n <= 0 || interrupt::pending()) return false;
+    if (n <= 0 || interrupted_()) return false;
     end_ = static_cast<std::size_t>(n);
     return true;
 #else
     if (!ready(fd_)) {
         console_.flush();
         if (console_.bad()) return false;
-        wait_for(fd_);
+        wait_for(fd_, interrupted_);
     }
     for (;;) {
-        if (interrupt::pending()) return false;
+        if (interrupted_()) return false;
         const ssize_t n = read(fd_, buf_.data(), buf_.size());
         if (n > 0) {
             end_ = static_cast<std::size_t>(n);
@@ -119,7 +120,7 @@ bool inputbuf::fill() {
 
 std::streambuf::int_type inputbuf::underflow() {
     // A console that cannot be written any more ends the game as the end of input does.
-    if (interrupt::pending() || console_.bad() || (next_ == end_ && !fill())) {
+    if (interrupted_() || console_.bad() || (next_ == end_ && !fill())) {
         setg(nullptr, nullptr, nullptr);
         return traits_type::eof();
     }

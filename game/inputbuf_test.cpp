@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdlib>
+#include <deque>
 #include <istream>
 #include <ostream>
 #include <streambuf>
 #include <string>
 #include <thread>
 
+#include "game/interrupt.h"
 #include "game/joining_thread.h"
 
 namespace guessinggame {
@@ -20,15 +24,15 @@ class console_buf : public std::streambuf {
 public:
     explicit console_buf(int answer_fd) : answer_fd_(answer_fd) {}
     int flushes = 0;
-    std::string next_answer;  // written to the input when the console is flushed
+    std::deque<std::string> answers;  // the next is written to the input at each flush
 
 protected:
     int sync() override {
         ++flushes;
-        if (!next_answer.empty()) {
-            EXPECT_EQ(write(answer_fd_, next_answer.data(), next_answer.size()),
-                      static_cast<ssize_t>(next_answer.size()));
-            next_answer.clear();
+        if (!answers.empty()) {
+            const std::string next = answers.front();
+            answers.pop_front();
+            EXPECT_EQ(write(answer_fd_, next.data(), next.size()), static_cast<ssize_t>(next.size()));
         }
         return 0;
     }
@@ -36,6 +40,12 @@ protected:
 private:
     int answer_fd_;
 };
+
+bool never() noexcept { return false; }
+
+// An interruption that the test raises by hand.
+bool interrupted = false;
+bool interrupted_by_hand() noexcept { return interrupted; }
 
 class InputBuf : public testing::Test {
 protected:
@@ -57,7 +67,7 @@ protected:
 TEST_F(InputBuf, TheConsoleIsFlushedOnlyBeforeTheGameWaits) {
     console_buf screen(fds_[1]);
     std::ostream out(&screen);
-    inputbuf buf(fds_[0], out);
+    inputbuf buf(fds_[0], out, never);
     std::istream in(&buf);
 
     feed("first\nsecond\n");
@@ -69,7 +79,7 @@ TEST_F(InputBuf, TheConsoleIsFlushedOnlyBeforeTheGameWaits) {
     EXPECT_EQ(screen.flushes, 0);
 
     // Nothing is left: the prompt must be out before the read waits for the answer.
-    screen.next_answer = "third\n";
+    screen.answers = {"third\n"};
     ASSERT_TRUE(std::getline(in, line));
     EXPECT_EQ(line, "third");
     EXPECT_EQ(screen.flushes, 1);
@@ -82,7 +92,7 @@ TEST_F(InputBuf, TheConsoleIsFlushedOnlyBeforeTheGameWaits) {
 TEST_F(InputBuf, LinesLongerThanTheBufferArriveWhole) {
     console_buf screen(fds_[1]);
     std::ostream out(&screen);
-    inputbuf buf(fds_[0], out);
+    inputbuf buf(fds_[0], out, never);
     std::istream in(&buf);
 
     const std::string long_line(50000, 'x');
@@ -98,6 +108,80 @@ TEST_F(InputBuf, LinesLongerThanTheBufferArriveWhole) {
     EXPECT_EQ(line, "short");
     EXPECT_FALSE(std::getline(in, line));
     writer.join();
+}
+
+// A line whose line feed comes only with a later read is the text of those reads alone, however
+// much of an older line the buffer still holds beyond them.
+TEST_F(InputBuf, ALineInTwoReadsTakesNothingOld) {
+    console_buf screen(fds_[1]);
+    std::ostream out(&screen);
+    inputbuf buf(fds_[0], out, never);
+    std::istream in(&buf);
+
+    feed("0123456789\n");
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_EQ(line, "0123456789");
+    screen.answers = {"ab", "c\n"};  // each read waits, so each answer is a read of its own
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_EQ(line, "abc");
+    EXPECT_EQ(screen.flushes, 2);
+}
+
+// The input ends at the next line once the game is interrupted, though more is at hand.
+TEST_F(InputBuf, AnInterruptionEndsTheInputAtTheNextLine) {
+    console_buf screen(fds_[1]);
+    std::ostream out(&screen);
+    inputbuf buf(fds_[0], out, interrupted_by_hand);
+    std::istream in(&buf);
+
+    interrupted = false;
+    feed("first\nsecond\nthird\n");
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_EQ(line, "first");
+    interrupted = true;
+    EXPECT_FALSE(std::getline(in, line)) << line;
+    EXPECT_TRUE(in.eof());
+    interrupted = false;
+}
+
+// Raised by the look that the game takes just before it waits, after that look said no: the
+// interruption comes between the look and the wait, and only the wake pipe can end the wait.
+bool flushed = false;
+bool raised = false;
+bool interrupted_just_before_the_wait() noexcept {
+    if (flushed && !raised) {
+        raised = true;
+        std::raise(SIGINT);
+        return false;
+    }
+    return interrupt::pending();
+}
+
+class flag_console : public std::streambuf {
+protected:
+    int sync() override {
+        flushed = true;
+        return 0;
+    }
+};
+
+TEST_F(InputBuf, AnInterruptionJustBeforeTheWaitEndsIt) {
+    // In a child process of its own, as the interruption's handlers are for the whole process.
+    EXPECT_EXIT(
+        {
+            interrupt::install();
+            alarm(10);  // a wait that nothing ends is killed, and the test fails
+            flag_console screen;
+            std::ostream out(&screen);
+            inputbuf buf(fds_[0], out, interrupted_just_before_the_wait);
+            std::istream in(&buf);
+            std::string line;
+            const bool got = static_cast<bool>(std::getline(in, line));
+            std::_Exit(!got && raised && interrupt::pending() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

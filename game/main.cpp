@@ -25,7 +25,7 @@ int main() {
     consolebuf output_buffer(1);
     std::ostream output(&output_buffer);
     // Standard input, read so that the console is flushed only before the game waits.
-    inputbuf input_buffer(0, output);
+    inputbuf input_buffer(0, output, interrupt::pending);
     std::istream input(&input_buffer);
     console screen = console::standard(output);
     banner(output);
