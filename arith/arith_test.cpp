@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bitset>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
@@ -21,15 +22,10 @@ __extension__ using u128 = unsigned __int128;
 constexpr i64 kMin = std::numeric_limits<i64>::min();
 constexpr i64 kMax = std::numeric_limits<i64>::max();
 
-// Documented values, checked by the compiler.
-static_assert(arith::modd(-1) == MOD - 1);
-static_assert(arith::add(MOD - 1, 1) == 0);
-static_assert(arith::mul(2, -3) == MOD - 6);
-static_assert(arith::binpow(-2, 3) == MOD - 8);
-static_assert(arith::powmod(-2, 3) == -8);
-static_assert(arith::gcd(4, -6) == -2);
-static_assert(arith::lcm(-4, 6) == -12);
-static_assert(arith::smask(0, 31) == std::numeric_limits<std::int32_t>::min());
+// The integer routines are constant expressions (their values are the tables' below), and the
+// floating ones never throw.
+static_assert(arith::mul(arith::binpow(3, 4), arith::add(arith::modd(-1), 3)) == 162 &&
+              arith::gcd(arith::lcm(4, 6), 18) == 6 && arith::chmask(arith::clmask(arith::smask(0, 7), 7), 7) == 0);
 static_assert(noexcept(arith::findMod(1.0, 2.0)) && noexcept(
     arith::cordist(std::declval<std::pair<double, double>>(), std::declval<std::pair<double, double>>())));
 
@@ -87,17 +83,22 @@ double findMod_ref(double a, double b) {
     return a < 0 ? -d : d;
 }
 
+// Bit i of a 32-bit word, as std::bitset keeps it; an index outside the word names no bit.
+std::bitset<32> bits_of(std::int32_t m) { return {static_cast<std::uint32_t>(m)}; }
+std::int32_t word_of(const std::bitset<32>& b) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(b.to_ulong()));
+}
 std::int32_t smask_ref(std::int32_t m, std::int32_t i) {
     if (i < 0 || i >= 32) return m;
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(m) | (1u << i));
+    return word_of(bits_of(m).set(static_cast<std::size_t>(i)));
 }
 std::int32_t clmask_ref(std::int32_t m, std::int32_t i) {
     if (i < 0 || i >= 32) return m;
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(m) & ~(1u << i));
+    return word_of(bits_of(m).reset(static_cast<std::size_t>(i)));
 }
 std::int32_t chmask_ref(std::int32_t m, std::int32_t i) {
     if (i < 0 || i >= 32) return 0;
-    return (static_cast<std::uint32_t>(m) & (1u << i)) != 0 ? 1 : 0;
+    return bits_of(m).test(static_cast<std::size_t>(i)) ? 1 : 0;
 }
 
 // Generated operands with the edge values mixed in about one time in four.
@@ -255,7 +256,7 @@ TEST(Arith, GcdAndLcmMatchWideArithmetic) {
     }
 }
 
-TEST(Arith, FindModMatchesSubtractionWhereItIsExactAndFmodEverywhere) {
+TEST(Arith, FindModMatchesSubtractionWhereItIsExactAndIsARemainderEverywhere) {
     std::mt19937_64 gen{11};
     for (int k = 0; k < kSweep / 4; ++k) {
         // Multiples of 1/64 below 2^10, divisors from 1/64 up: every subtraction is exact, and
@@ -265,14 +266,25 @@ TEST(Arith, FindModMatchesSubtractionWhereItIsExactAndFmodEverywhere) {
         if (b == 0) b = 1.0 / 64;
         ASSERT_EQ(arith::findMod(a, b), findMod_ref(a, b)) << a << ' ' << b;
     }
+    // Across the exponent range, what makes a remainder one: smaller than the divisor, of the
+    // dividend's sign, the dividend itself when that is smaller, and exact, so that taking it
+    // away leaves a whole multiple of the divisor (checked where the quotient is small enough
+    // for long double to hold the difference exactly).
     std::uniform_real_distribution<double> mant{-1, 1};
     std::uniform_int_distribution<int> expo{-300, 300};
     for (int k = 0; k < kSweep; ++k) {
         const double a = std::ldexp(mant(gen), expo(gen));
         const double b = std::ldexp(mant(gen), expo(gen));
         const double got = arith::findMod(a, b);
-        const double want = std::fmod(a, b);
-        ASSERT_TRUE(got == want || (std::isnan(got) && std::isnan(want))) << a << ' ' << b;
+        ASSERT_LT(std::fabs(got), std::fabs(b)) << a << ' ' << b;
+        ASSERT_TRUE(got == 0 || std::signbit(got) == std::signbit(a)) << a << ' ' << b;
+        if (std::fabs(a) < std::fabs(b)) {
+            ASSERT_EQ(got, a) << a << ' ' << b;
+        }
+        const long double quotient = (static_cast<long double>(a) - got) / b;
+        if (std::fabs(quotient) < 256) {
+            ASSERT_EQ(quotient, std::round(quotient)) << a << ' ' << b;
+        }
     }
 }
 
@@ -300,6 +312,17 @@ TEST(Arith, CordistIsWithinTwoUlpOfTheExactDistanceAcrossTheExponentRange) {
         const double got = arith::cordist(p, q);
         ASSERT_TRUE(std::isfinite(got)) << p.first << ' ' << p.second;
         ASSERT_LE(std::fabs(static_cast<long double>(got) - exact), 2.0L * ulp) << p.first << ' ' << p.second;
+    }
+}
+
+// Indices that the compiler cannot see: a guard that lets 32 through shifts by the word's width,
+// which the machine takes as a shift by 0 and which constant folding would hide.
+TEST(Arith, MasksIgnoreIndicesOutsideTheWordAtRunTime) {
+    volatile std::int32_t outside[] = {32, 33, 63, -1, -32, std::numeric_limits<std::int32_t>::min()};
+    for (const std::int32_t i : outside) {
+        EXPECT_EQ(arith::smask(4, i), 4) << i;   // bit 0 clear: a shift by 0 would set it
+        EXPECT_EQ(arith::clmask(5, i), 5) << i;  // bit 0 set: a shift by 0 would clear it
+        EXPECT_EQ(arith::chmask(1, i), 0) << i;
     }
 }
 

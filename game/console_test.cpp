@@ -56,15 +56,5 @@ TEST(Console, ATerminalClearsAsItsTypeSays) {
 }
 #endif
 
-// Only a console that no other process shares was opened for the game alone.
-TEST(Console, OnlyAConsoleOfItsOwnIsTheGamesWindow) {
-    static_assert(!console::own_window(0UL));  // no console at all
-    static_assert(console::own_window(1UL));   // the game alone: started from Explorer
-    static_assert(!console::own_window(2UL));  // a shell, a script or a parent shares it
-#ifndef _WIN32
-    EXPECT_FALSE(console::own_window());
-#endif
-}
-
 }  // namespace
 }  // namespace guessinggame

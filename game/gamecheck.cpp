@@ -15,17 +15,18 @@
 
 namespace guessinggame {
 
-namespace {
-
 std::vector<std::string_view> split_lines(std::string_view text) {
     std::vector<std::string_view> lines;
     while (!text.empty()) {
         const auto end = text.find('\n');
         lines.push_back(text.substr(0, end));
+        if (end == std::string_view::npos) break;  // a last line without its line feed
         text.remove_prefix(end + 1);
     }
     return lines;
 }
+
+namespace {
 
 // The value after `label`, when the line is the label and a finite amount.
 std::optional<double> amount(std::string_view line, std::string_view label) {

@@ -4,8 +4,12 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace guessinggame {
+
+// The lines of text, without their line feeds; a last line without one is a line too.
+[[nodiscard]] std::vector<std::string_view> split_lines(std::string_view text);
 
 // What is wrong with one game's log, or an empty string when it is well formed: empty, or a
 // header, bet lines numbered from 1 each followed by its outcome (except a last bet cut off by

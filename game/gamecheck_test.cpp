@@ -7,11 +7,21 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace guessinggame {
 namespace {
 
 const std::string header = "\nNAME:Guest\nAGE:30\nAMOUNT: RS.500\n";
+
+TEST(GameCheck, SplitLinesEndsOnEveryText) {
+    using lines = std::vector<std::string_view>;
+    EXPECT_EQ(split_lines(""), lines{});
+    EXPECT_EQ(split_lines("a\nb\n"), (lines{"a", "b"}));
+    EXPECT_EQ(split_lines("\n\n"), (lines{"", ""}));
+    EXPECT_EQ(split_lines("a\nb"), (lines{"a", "b"}));  // no final line feed
+    EXPECT_EQ(split_lines("no line feed"), lines{"no line feed"});
+}
 
 TEST(GameCheck, WellFormedLogsPass) {
     const char* const logs[] = {

@@ -262,6 +262,44 @@ TEST_F(Process, AGameKilledAtThePlayAgainPromptKeepsItsLog) {
 const std::string header500 = "\nNAME:Guest\nAGE:30\nAMOUNT: RS.500\n";
 const std::string farewell_line = "ZORVA guessinggame wishes you good luck. Your balance money is RS. ";
 
+// The first prompt is out before the game waits for its first answer, though no input has come.
+TEST_F(Process, TheFirstPromptShowsBeforeAnyInputComes) {
+    const piped game = start_piped();
+    const std::string shown = read_from(game.output, "PRESS \"ENTER\n");
+    EXPECT_NE(shown.find("PRESS \"ENTER\n"), std::string::npos) << shown;
+    const std::string input = "\nKid\n17\n";
+    ASSERT_EQ(write(game.input, input.data(), input.size()), static_cast<ssize_t>(input.size()));
+    close(game.input);
+    read_from(game.output);
+    close(game.output);
+    const int status = wait_for(game.pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// Ctrl-D at a terminal after typing a stake hands the game "100" without a line feed, then a
+// second Ctrl-D ends the input: the stake is taken, and the game ends at the number prompt.
+TEST_F(Process, EndOfInputTypedAtATerminalEndsTheGame) {
+    const pty terminal = open_pty(O_NOCTTY);
+    ASSERT_GE(terminal.slave, 0);
+    const pid_t pid = start(terminal.slave, terminal.slave, true);
+    close(terminal.slave);
+    const std::string input = "\nGuest\n30\n500\n";
+    ASSERT_EQ(write(terminal.master, input.data(), input.size()), static_cast<ssize_t>(input.size()));
+    std::string screen = read_from(terminal.master, "Guest,enter money to bet : RS.");
+    ASSERT_NE(screen.find("Guest,enter money to bet : RS."), std::string::npos) << screen;
+    ASSERT_EQ(write(terminal.master, "100\x04", 4), 4);
+    screen += read_from(terminal.master, "100");
+    ASSERT_EQ(write(terminal.master, "\x04", 1), 1);  // the terminal's end-of-file character
+    screen += read_from(terminal.master);
+    close(terminal.master);
+    const int status = wait_for(pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_NE(screen.find("Guess your number to bet between 1 to 20 :"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("ZORVA guessinggame wishes you good luck. Your balance money is RS. 500"), std::string::npos)
+        << screen;
+    EXPECT_EQ(log_text(), "\nNAME:Guest\nAGE:30\nAMOUNT: RS.500\nBETAMOUNT1:100\nCURRENT AMOUNT IN HAND: RS.500\n");
+}
+
 struct interruption {
     const char* name;
     int sig;

@@ -137,6 +137,8 @@ TEST(Input, ReadLineKeepsABoundedName) {
         {"abcde" + smile, 8, "abcde"},
         {"abcd" + smile + "yz", 8, "abcd" + smile},
         {std::string(8, '\x80') + "zz", 8, std::string(8, '\x80')},  // not UTF-8: cut at the limit
+        // A lead byte whose continuation bytes run on past a character's length: not UTF-8 either.
+        {"\xC3" + std::string(20, '\x80'), 8, "\xC3" + std::string(7, '\x80')},
         {std::string(5000, 'n'), max_name, std::string(max_name, 'n')},
     };
     for (const auto& c : cases) {

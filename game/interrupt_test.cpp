@@ -4,17 +4,19 @@
 #include <gtest/gtest.h>
 
 #ifdef _WIN32
-#include "game/windows_api.h"
-
 namespace guessinggame {
 namespace {
 
 // The console handler's decision, without the handler itself: installing it here would end
-// the test program the way it ends the game.
+// the test program the way it ends the game. The reference is the documented event codes of
+// SetConsoleCtrlHandler, as numbers: the five that end a console program, and codes around them
+// that name no event.
 TEST(Interrupt, EveryConsoleEventThatEndsAProgramInterruptsTheGame) {
-    EXPECT_FALSE(interrupt::note_console_event(7));  // not a control event
+    for (const unsigned long none_of_them : {3UL, 4UL, 7UL, 0xFFFFFFFFUL})
+        EXPECT_FALSE(interrupt::note_console_event(none_of_them)) << none_of_them;
     EXPECT_FALSE(interrupt::pending());
-    for (const DWORD event : {CTRL_C_EVENT, CTRL_BREAK_EVENT, CTRL_CLOSE_EVENT, CTRL_LOGOFF_EVENT, CTRL_SHUTDOWN_EVENT})
+    // Ctrl-C, Ctrl-Break, the console window closed, logoff, shutdown.
+    for (const unsigned long event : {0UL, 1UL, 2UL, 5UL, 6UL})
         EXPECT_TRUE(interrupt::note_console_event(event)) << event;
     EXPECT_TRUE(interrupt::pending());
     EXPECT_EQ(interrupt::wake_fd(), -1);

@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: MIT
 # Plays one end-to-end case: EXE (under EMULATOR, if set) is run RUNS times in WORK_DIR with
 # CASE_DIR/input.txt piped in; every run's output must equal CASE_DIR/stdout.txt and the final
-# guess.txt CASE_DIR/guess.txt. A file NAME.PLATFORM.txt takes the place of NAME.txt on that
-# platform (the draws differ). On Windows lines end in CR LF.
+# guess.txt CASE_DIR/guess.txt. The texts write the k-th winning number as @DRAWk@, which is
+# PLATFORM's own from draws.txt beside this script. On Windows lines end in CR LF.
 # GUESS_E2E_EXE, when set in the environment, names another build of the game to play the case
 # with: one unpacked from a package.
 cmake_minimum_required(VERSION 3.25)
@@ -11,17 +11,27 @@ if(DEFINED ENV{GUESS_E2E_EXE})
     set(EXE "$ENV{GUESS_E2E_EXE}")
 endif()
 
-function(expected_file name out)
-    if(EXISTS ${CASE_DIR}/${name}.${PLATFORM}.txt)
-        set(${out} ${CASE_DIR}/${name}.${PLATFORM}.txt PARENT_SCOPE)
-    else()
-        set(${out} ${CASE_DIR}/${name}.txt PARENT_SCOPE)
-    endif()
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/draws.txt draw_lines REGEX "^${PLATFORM} ")
+if(NOT draw_lines)
+    message(FATAL_ERROR "draws.txt has no line for ${PLATFORM}")
+endif()
+string(REPLACE " " ";" draws "${draw_lines}")
+list(POP_FRONT draws)
+
+# The text of a case's file, with this platform's draws.
+function(case_text file out)
+    file(READ ${file} text)
+    set(k 0)
+    foreach(draw IN LISTS draws)
+        math(EXPR k "${k} + 1")
+        string(REPLACE "@DRAW${k}@" "${draw}" text "${text}")
+    endforeach()
+    set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
 # Fails unless the file `actual` holds exactly the text of `expected`.
 function(expect_same expected actual what)
-    file(READ ${expected} want)
+    case_text(${expected} want)
     if(PLATFORM STREQUAL "windows")
         string(REPLACE "\n" "\r\n" want "${want}")
     endif()
@@ -54,8 +64,10 @@ elseif(EXISTS ${CASE_DIR}/guess.before.txt)
     file(WRITE ${GAME_DIR}/guess.txt "${before}")
 endif()
 
-expected_file(input input)
-expected_file(stdout stdout)
+set(input ${WORK_DIR}/input.txt)
+case_text(${CASE_DIR}/input.txt input_text)
+file(WRITE ${input} "${input_text}")
+set(stdout ${CASE_DIR}/stdout.txt)
 foreach(run RANGE 1 ${RUNS})
     execute_process(COMMAND ${EMULATOR} ${EXE}
         WORKING_DIRECTORY ${GAME_DIR}
@@ -73,6 +85,5 @@ if(LOG_BLOCKED)
         message(FATAL_ERROR "guess.txt was replaced")
     endif()
 else()
-    expected_file(guess log)
-    expect_same(${log} ${GAME_DIR}/guess.txt "guess.txt")
+    expect_same(${CASE_DIR}/guess.txt ${GAME_DIR}/guess.txt "guess.txt")
 endif()
