@@ -153,7 +153,7 @@ bool raised = false;
 bool interrupted_just_before_the_wait() noexcept {
     if (flushed && !raised) {
         raised = true;
-        std::raise(SIGINT);
+        (void)std::raise(SIGINT);
         return false;
     }
     return interrupt::pending();
