@@ -29,7 +29,7 @@ STATUS_CONTROL_C_EXIT = 0xC000013A
 class Game:
     """One program under Wine at a terminal of its own, in a scratch folder."""
 
-    def __init__(self, exe, folder):
+    def __init__(self, exe, folder, from_shell=False):
         self.folder = folder
         shutil.rmtree(folder, ignore_errors=True)
         os.makedirs(folder)
@@ -44,6 +44,9 @@ class Game:
             os.environ["WINEDEBUG"] = "-all"
             # The terminal speaks UTF-8, and Wine's console turns it into UTF-16 and back.
             os.environ["LANG"] = "C.UTF-8"
+            if from_shell:
+                # Started by cmd, which shares its console with the game.
+                os.execv(ARGS.wine, [ARGS.wine, "cmd", "/c", "Z:" + exe.replace("/", "\\")])
             os.execv(ARGS.wine, [ARGS.wine, exe])
 
     def plain(self):
@@ -149,6 +152,16 @@ class WineTerminal(unittest.TestCase):
         os.write(game.fd, b"\r")
         self.assertEqual(game.finish(), 0)
         self.assertEqual(game.log(), "")
+
+    def test_a_game_started_from_a_shell_does_not_wait(self):
+        # The console is the shell's too: its window stays when the game ends.
+        game = Game(ARGS.game, work("from_shell"), from_shell=True)
+        game.answer('PRESS "ENTER', "")
+        game.answer("Enter your name :", "Kid")
+        game.answer("Enter age :", "17")
+        game.wait_for("You have to be 18 years old or older to play")
+        self.assertEqual(game.finish(), 0)
+        self.assertNotIn(b"Press Enter to close this window.", game.plain())
 
     def test_ctrl_c_at_the_stake_closes_the_log(self):
         game = Game(ARGS.game, work("ctrl_c"))
