@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # Plays one end-to-end case: EXE (under EMULATOR, if set) is run RUNS times in WORK_DIR with
 # CASE_DIR/input.txt piped in; every run's output must equal CASE_DIR/stdout.txt and the final
-# guess.txt CASE_DIR/guess.txt. The texts write the k-th winning number as @DRAWk@, which is
+# guess.txt CASE_DIR/guess.txt, and standard error must be empty (one line saying why, when the
+# log is blocked). The texts write the k-th winning number as @DRAWk@, which is
 # PLATFORM's own from draws.txt beside this script. On Windows lines end in CR LF.
 # GUESS_E2E_EXE, when set in the environment, names another build of the game to play the case
 # with: one unpacked from a package.
@@ -73,9 +74,19 @@ foreach(run RANGE 1 ${RUNS})
         WORKING_DIRECTORY ${GAME_DIR}
         INPUT_FILE ${input}
         OUTPUT_FILE ${WORK_DIR}/stdout-run${run}.txt
+        ERROR_VARIABLE errors
         RESULT_VARIABLE rc)
     if(NOT rc STREQUAL "0")
         message(FATAL_ERROR "run ${run} exited with ${rc}")
+    endif()
+    # Standard error is empty, but for the one line that says the log cannot be written.
+    string(REPLACE "\r\n" "\n" errors "${errors}")
+    if(LOG_BLOCKED)
+        if(NOT errors MATCHES "^guessinggame: guess\\.txt: [^\n]+; this game is not recorded\n$")
+            message(FATAL_ERROR "run ${run} did not say once that guess.txt cannot be opened: '${errors}'")
+        endif()
+    elseif(NOT errors STREQUAL "")
+        message(FATAL_ERROR "run ${run} wrote to standard error: '${errors}'")
     endif()
     expect_same(${stdout} ${WORK_DIR}/stdout-run${run}.txt "the output of run ${run}")
 endforeach()
