@@ -29,19 +29,6 @@ constexpr int grace_ms = 500;
 // ... and writes this much at a time, which a terminal or pipe that polls writable takes whole.
 constexpr std::size_t after_interrupt_chunk = 256;
 
-// Whether fd can take more within ms milliseconds.
-bool writable(int fd, int ms) noexcept {
-    pollfd p{fd, POLLOUT, 0};
-    return poll(&p, 1, ms) > 0;
-}
-
-// Waits until fd can take more, fails, or an interruption is caught.
-void wait_writable(int fd) noexcept {
-    pollfd p[2] = {{fd, POLLOUT, 0}, {interrupt::wake_fd(), POLLIN, 0}};
-    const nfds_t count = p[1].fd >= 0 ? 2 : 1;
-    while (!interrupt::pending() && poll(p, count, -1) < 0 && errno == EINTR) {
-    }
-}
 #endif
 
 }  // namespace
@@ -138,7 +125,7 @@ bool consolebuf::put(const char* data, std::size_t size) noexcept {
         std::size_t chunk = size;
         if (interrupt::pending()) {
             // The game is ending: a reader that takes nothing more keeps it waiting no longer.
-            if (!writable(fd_, grace_ms)) {
+            if (!interrupt::ready(fd_, POLLOUT, grace_ms)) {
                 given_up_ = true;
                 return false;
             }
@@ -151,7 +138,7 @@ bool consolebuf::put(const char* data, std::size_t size) noexcept {
         } else if (n < 0 && errno == EINTR) {
             // A signal: the loop looks again whether it was an interruption.
         } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            wait_writable(fd_);
+            interrupt::wait_ready(fd_, POLLOUT, interrupt::pending);
         } else {
             error_ = n < 0 ? errno : EIO;
         }

@@ -19,26 +19,6 @@
 
 namespace guessinggame {
 
-namespace {
-
-#ifndef _WIN32
-// Whether the descriptor can be read without waiting.
-bool ready(int fd) noexcept {
-    pollfd p{fd, POLLIN, 0};
-    return poll(&p, 1, 0) > 0;
-}
-
-// Waits until the descriptor can be read or an interruption is caught.
-void wait_for(int fd, bool (*interrupted)() noexcept) noexcept {
-    pollfd p[2] = {{fd, POLLIN, 0}, {interrupt::wake_fd(), POLLIN, 0}};
-    const nfds_t count = p[1].fd >= 0 ? 2 : 1;
-    while (!interrupted() && poll(p, count, -1) < 0 && errno == EINTR) {
-    }
-}
-#endif
-
-}  // namespace
-
 inputbuf::inputbuf(int fd, std::ostream& console, bool (*interrupted)() noexcept) noexcept
     : fd_(fd), console_(console), interrupted_(interrupted) {
 #ifdef _WIN32
@@ -101,10 +81,10 @@ bool inputbuf::fill() {
     end_ = static_cast<std::size_t>(n);
     return true;
 #else
-    if (!ready(fd_)) {
+    if (!interrupt::ready(fd_, POLLIN, 0)) {
         console_.flush();
         if (console_.bad()) return false;
-        wait_for(fd_, interrupted_);
+        interrupt::wait_ready(fd_, POLLIN, interrupted_);
     }
     for (;;) {
         if (interrupted_()) return false;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #else
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -164,6 +165,18 @@ void end_process() {
 
 void end_by_broken_pipe() {
     if (!pipe_ignored) raise_default(SIGPIPE);
+}
+
+bool ready(int fd, short events, int ms) noexcept {
+    pollfd p{fd, events, 0};
+    return poll(&p, 1, ms) > 0;
+}
+
+void wait_ready(int fd, short events, bool (*interrupted)() noexcept) noexcept {
+    pollfd p[2] = {{fd, events, 0}, {wake[0], POLLIN, 0}};
+    const nfds_t count = p[1].fd >= 0 ? 2 : 1;
+    while (!interrupted() && poll(p, count, -1) < 0 && errno == EINTR) {
+    }
 }
 
 #endif

@@ -29,6 +29,15 @@ void install();
 // was ignored when the program started; then, and on Windows, it returns.
 void end_by_broken_pipe();
 
+#ifndef _WIN32
+// Whether fd is ready for events (POLLIN, POLLOUT) within ms milliseconds (0: now).
+[[nodiscard]] bool ready(int fd, short events, int ms) noexcept;
+
+// Waits until fd is ready for events, or an interruption is caught: interrupted says so, and a
+// signal that lands just before the wait wakes it through wake_fd.
+void wait_ready(int fd, short events, bool (*interrupted)() noexcept) noexcept;
+#endif
+
 #ifdef _WIN32
 // An event (a HANDLE) that is set once an interruption is caught, for a wait beside the input;
 // null before install.
