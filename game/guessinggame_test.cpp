@@ -136,12 +136,13 @@ protected:
         int input;
         int output;
     };
-    piped start_piped() {
+    // In the test's folder, or in cwd.
+    piped start_piped(const fs::path& cwd = {}) {
         int to_game[2] = {-1, -1};
         int from_game[2] = {-1, -1};
         EXPECT_EQ(pipe(to_game), 0);
         EXPECT_EQ(pipe(from_game), 0);
-        const pid_t pid = start(to_game[0], from_game[1], false);
+        const pid_t pid = start({to_game[0], from_game[1], from_game[1], false, {}, cwd});
         close(to_game[0]);
         close(from_game[1]);
         return {pid, to_game[1], from_game[0]};
@@ -163,6 +164,20 @@ int first_draw() {
 
 // A number that loses the first round.
 std::string losing_guess() { return std::to_string(first_draw() == 7 ? 8 : 7); }
+
+// Counts the times what occurs in text.
+std::size_t count(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+// A game of `rounds` rounds of stake 1, each answered yes but the last.
+std::string long_script(int rounds) {
+    std::string s = "\nGuest\n30\n500\n";
+    for (int r = 1; r <= rounds; ++r) s += "1\n" + std::to_string(r % 20 + 1) + (r < rounds ? "\ny\n" : "\nn\n");
+    return s;
+}
 
 // A pseudo-terminal for the game: the test holds its master side.
 struct pty {
@@ -214,10 +229,7 @@ TEST_P(AtATerminal, EveryRulesScreenStartsOnAConsoleClearedAsTheTerminalSays) {
     const int status = wait_for(pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 
-    std::size_t rules = 0;
-    for (auto at = screen.find("RULES OF THE GAME"); at != std::string::npos;
-         at = screen.find("RULES OF THE GAME", at + 1))
-        ++rules;
+    const std::size_t rules = count(screen, "RULES OF THE GAME");
     EXPECT_EQ(rules, 2U) << screen;
     if (c.clear.empty()) {
         EXPECT_EQ(screen.find('\x1b'), std::string::npos) << screen;
@@ -225,9 +237,7 @@ TEST_P(AtATerminal, EveryRulesScreenStartsOnAConsoleClearedAsTheTerminalSays) {
     }
     // The terminal turns each line feed into a carriage return and a line feed.
     const std::string screen_top = c.clear + "\r\n\r\n" + std::string(80, '*') + "\r\n\t\tRULES OF THE GAME\r\n";
-    std::size_t cleared = 0;
-    for (auto at = screen.find(screen_top); at != std::string::npos; at = screen.find(screen_top, at + 1)) ++cleared;
-    EXPECT_EQ(cleared, rules) << screen;
+    EXPECT_EQ(count(screen, screen_top), rules) << screen;
     // Nothing is cleared before the first round, and the farewell is not cleared away.
     EXPECT_GT(screen.find(c.clear), screen.find("Enter Deposit money"));
     EXPECT_LT(screen.rfind(c.clear), screen.find("ZORVA guessinggame wishes you good luck"));
@@ -348,8 +358,7 @@ INSTANTIATE_TEST_SUITE_P(Process, Interrupted, testing::ValuesIn(interruptions),
 
 // Signals at random moments of fast scripted games: every log is well formed and closed once.
 TEST_F(Process, InterruptedAtAnyMomentTheLogIsClosedExactlyOnce) {
-    std::string script = "\nGuest\n30\n500\n";
-    for (int r = 0; r < 300; ++r) script += "1\n" + std::to_string(r % 20 + 1) + "\ny\n";
+    const std::string script = long_script(300);
     std::mt19937 gen(20261222);
     std::uniform_int_distribution<int> delay_us(0, 3000);
     const int sigs[] = {SIGINT, SIGTERM, SIGHUP};
@@ -375,11 +384,7 @@ TEST_F(Process, InterruptedAtAnyMomentTheLogIsClosedExactlyOnce) {
         interrupted += WIFSIGNALED(status) ? 1 : 0;
         const std::string log = log_text();
         ASSERT_EQ(log_fault(log), "") << "run " << run << ":\n" << log;
-        std::size_t closings = 0;
-        for (auto at = log.find("CURRENT AMOUNT IN HAND"); at != std::string::npos;
-             at = log.find("CURRENT AMOUNT IN HAND", at + 1))
-            ++closings;
-        ASSERT_EQ(closings, log.empty() ? 0U : 1U) << log;
+        ASSERT_EQ(count(log, "CURRENT AMOUNT IN HAND"), log.empty() ? 0U : 1U) << log;
     }
     close(devnull);
     EXPECT_GT(interrupted, 0);
@@ -403,20 +408,6 @@ TEST_F(Process, CtrlCTypedAtATerminalEndsTheGame) {
     EXPECT_EQ(WTERMSIG(status), SIGINT);
     EXPECT_NE(screen.find(farewell_line + "500"), std::string::npos) << screen;
     EXPECT_EQ(log_text(), header500 + "CURRENT AMOUNT IN HAND: RS.500\n");
-}
-
-// Counts the times what occurs in text.
-std::size_t count(const std::string& text, const std::string& what) {
-    std::size_t n = 0;
-    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-}
-
-// A game of `rounds` rounds of stake 1, each answered yes but the last.
-std::string long_script(int rounds) {
-    std::string s = "\nGuest\n30\n500\n";
-    for (int r = 1; r <= rounds; ++r) s += "1\n" + std::to_string(r % 20 + 1) + (r < rounds ? "\ny\n" : "\nn\n");
-    return s;
 }
 
 // An interruption frees a game blocked on a console whose reader reads no more: the game ends
@@ -579,20 +570,12 @@ protected:
 
     // Plays input in dir on a sound machine, and gives its console text.
     std::string play_clean(const std::string& input, const fs::path& dir) {
-        int in[2];
-        int out[2];
-        if (pipe(in) != 0 || pipe(out) != 0) {
-            ADD_FAILURE() << "pipe: " << std::strerror(errno);
-            return {};
-        }
-        const pid_t clean = start({in[0], out[1], out[1], false, {}, dir});
-        close(in[0]);
-        close(out[1]);
-        EXPECT_EQ(write(in[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
-        close(in[1]);
-        std::string console = read_from(out[0]);
-        close(out[0]);
-        const int status = wait_for(clean);
+        const piped clean = start_piped(dir);
+        EXPECT_EQ(write(clean.input, input.data(), input.size()), static_cast<ssize_t>(input.size()));
+        close(clean.input);
+        std::string console = read_from(clean.output);
+        close(clean.output);
+        const int status = wait_for(clean.pid);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
         return console;
     }
