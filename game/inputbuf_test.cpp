@@ -47,6 +47,17 @@ bool never() noexcept { return false; }
 bool interrupted = false;
 bool interrupted_by_hand() noexcept { return interrupted; }
 
+// The game's side of the pipe: the input read from its read end, and a console whose flushes
+// may answer on its write end.
+struct game_input {
+    game_input(const int (&fds)[2], bool (*check)() noexcept)
+        : screen(fds[1]), out(&screen), buf(fds[0], out, check), in(&buf) {}
+    console_buf screen;
+    std::ostream out;
+    inputbuf buf;
+    std::istream in;
+};
+
 class InputBuf : public testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(pipe(fds_), 0); }
@@ -65,10 +76,8 @@ protected:
 };
 
 TEST_F(InputBuf, TheConsoleIsFlushedOnlyBeforeTheGameWaits) {
-    console_buf screen(fds_[1]);
-    std::ostream out(&screen);
-    inputbuf buf(fds_[0], out, never);
-    std::istream in(&buf);
+    game_input game(fds_, never);
+    auto& [screen, out, buf, in] = game;
 
     feed("first\nsecond\n");
     std::string line;
@@ -90,10 +99,8 @@ TEST_F(InputBuf, TheConsoleIsFlushedOnlyBeforeTheGameWaits) {
 }
 
 TEST_F(InputBuf, LinesLongerThanTheBufferArriveWhole) {
-    console_buf screen(fds_[1]);
-    std::ostream out(&screen);
-    inputbuf buf(fds_[0], out, never);
-    std::istream in(&buf);
+    game_input game(fds_, never);
+    auto& [screen, out, buf, in] = game;
 
     const std::string long_line(50000, 'x');
     // More than a pipe holds: written while the game reads.
@@ -113,10 +120,8 @@ TEST_F(InputBuf, LinesLongerThanTheBufferArriveWhole) {
 // A line whose line feed comes only with a later read is the text of those reads alone, however
 // much of an older line the buffer still holds beyond them.
 TEST_F(InputBuf, ALineInTwoReadsTakesNothingOld) {
-    console_buf screen(fds_[1]);
-    std::ostream out(&screen);
-    inputbuf buf(fds_[0], out, never);
-    std::istream in(&buf);
+    game_input game(fds_, never);
+    auto& [screen, out, buf, in] = game;
 
     feed("0123456789\n");
     std::string line;
@@ -130,10 +135,8 @@ TEST_F(InputBuf, ALineInTwoReadsTakesNothingOld) {
 
 // The input ends at the next line once the game is interrupted, though more is at hand.
 TEST_F(InputBuf, AnInterruptionEndsTheInputAtTheNextLine) {
-    console_buf screen(fds_[1]);
-    std::ostream out(&screen);
-    inputbuf buf(fds_[0], out, interrupted_by_hand);
-    std::istream in(&buf);
+    game_input game(fds_, interrupted_by_hand);
+    auto& [screen, out, buf, in] = game;
 
     interrupted = false;
     feed("first\nsecond\nthird\n");
