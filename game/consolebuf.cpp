@@ -59,9 +59,7 @@ consolebuf::consolebuf(int fd) noexcept : fd_(fd) {
     setp(buf_.data(), buf_.data() + buf_.size());
 #ifdef _WIN32
     // A console is written as UTF-16, so that it shows every script whatever its code page.
-    auto* const handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));  // NOLINT(performance-no-int-to-ptr)
-    DWORD mode = 0;
-    if (handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0) console_ = handle;
+    console_ = console_behind(fd);
 #endif
 }
 
@@ -109,7 +107,7 @@ bool consolebuf::put_console(const char* data, std::size_t size) noexcept {
 
 bool consolebuf::put(const char* data, std::size_t size) noexcept {
 #ifdef _WIN32
-    if (console_ != nullptr) return !given_up_ && error_ == 0 && put_console(data, size);
+    if (console_ != nullptr) return put_console(data, size);
 #endif
     while (size > 0) {
         if (error_ != 0 || given_up_) return false;

@@ -23,9 +23,7 @@ inputbuf::inputbuf(int fd, std::ostream& console, bool (*interrupted)() noexcept
     : fd_(fd), console_(console), interrupted_(interrupted) {
 #ifdef _WIN32
     // A console is read as UTF-16, so that a name in any script reaches the game as typed.
-    auto* const handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));  // NOLINT(performance-no-int-to-ptr)
-    DWORD mode = 0;
-    if (handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0) console_in_ = handle;
+    console_in_ = console_behind(fd);
 #endif
 }
 
