@@ -37,6 +37,14 @@ int open_for_records(const std::string& path) noexcept {
 #endif
 }
 
+void close_file(int fd) noexcept {
+#ifdef _WIN32
+    _close(fd);
+#else
+    close(fd);
+#endif
+}
+
 }  // namespace
 
 logfile::logfile(const std::string& path, std::ostream& errors)
@@ -45,11 +53,7 @@ logfile::logfile(const std::string& path, std::ostream& errors)
 }
 
 logfile::~logfile() {
-#ifdef _WIN32
-    if (fd_ >= 0) _close(fd_);
-#else
-    if (fd_ >= 0) close(fd_);
-#endif
+    if (fd_ >= 0) close_file(fd_);
 }
 
 void logfile::tell(int error, std::string_view consequence) {
@@ -101,11 +105,7 @@ bool logfile::record(std::string_view text) {
 #endif
     if (n >= 0 && static_cast<std::size_t>(n) == text.size()) return true;
     if (n > 0) roll_back(n);
-#ifdef _WIN32
-    _close(fd_);
-#else
-    close(fd_);
-#endif
+    close_file(fd_);
     fd_ = -1;
     tell(error, "the rest of this game is not recorded");
     return false;
