@@ -16,6 +16,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# pkg-config reads the arm64 packages' files, not the build machine's.
+set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/${cross_prefix}/pkgconfig:/usr/share/pkgconfig)
 
 # The Debian architecture of the packages made from this build.
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
