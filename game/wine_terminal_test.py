@@ -110,9 +110,9 @@ def work(name):
 
 
 class WineTerminal(unittest.TestCase):
-    def register(self, game):
+    def register(self, game, name="Guest"):
         game.answer('PRESS "ENTER', "")
-        game.answer("Enter your name :", "Guest")
+        game.answer("Enter your name :", name)
         game.answer("Enter age :", "30")
         game.answer("Enter Deposit money to play game : RS.", "500")
 
@@ -186,10 +186,7 @@ class WineTerminal(unittest.TestCase):
         for label, typed, kept in cases:
             with self.subTest(label):
                 game = Game(ARGS.game, work("name_" + label))
-                game.answer('PRESS "ENTER', "")
-                game.answer("Enter your name :", typed)
-                game.answer("Enter age :", "30")
-                game.answer("Enter Deposit money to play game : RS.", "500")
+                self.register(game, typed)
                 game.wait_for(",enter money to bet : RS.")
                 # What follows the balance is the name and the prompt, wrapped at the console's width.
                 after_balance = game.plain().split(b"current balance Rs-.500")[-1]
