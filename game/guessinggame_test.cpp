@@ -24,6 +24,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "game/joining_thread.h"
@@ -165,6 +166,26 @@ int first_draw() {
 // A number that loses the first round.
 std::string losing_guess() { return std::to_string(first_draw() == 7 ? 8 : 7); }
 
+// Writes all of text to fd: 0, or the errno of the write that failed. A game that has ended
+// takes no more input: that is EPIPE here, never a SIGPIPE, since this process ignores it.
+[[nodiscard]] int send(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = write(fd, text.data(), text.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0 ? errno : EIO;
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return 0;
+}
+
+// This process writes to games that may have ended by then: a write to one is EPIPE, as it is
+// to a test run by hand, outside ctest (which starts its tests with SIGPIPE ignored).
+class IgnoreBrokenPipes : public testing::Environment {
+public:
+    void SetUp() override { (void)std::signal(SIGPIPE, SIG_IGN); }
+};
+testing::Environment* const ignore_broken_pipes = testing::AddGlobalTestEnvironment(new IgnoreBrokenPipes);
+
 // Counts the times what occurs in text.
 std::size_t count(const std::string& text, const std::string& what) {
     std::size_t n = 0;
@@ -223,7 +244,7 @@ TEST_P(AtATerminal, EveryRulesScreenStartsOnAConsoleClearedAsTheTerminalSays) {
                              {}});
     close(terminal.slave);
     const std::string input = "\nGuest\n30\n500\n10\n21\n5\ny\n10\n5\nn\n";
-    ASSERT_EQ(write(terminal.master, input.data(), input.size()), static_cast<ssize_t>(input.size()));
+    ASSERT_EQ(send(terminal.master, input), 0);
     const std::string screen = read_from(terminal.master);
     close(terminal.master);
     const int status = wait_for(pid);
@@ -256,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(Process, AtATerminal, testing::ValuesIn(terminal_types)
 TEST_F(Process, AGameKilledAtThePlayAgainPromptKeepsItsLog) {
     const piped game = start_piped();
     const std::string input = "\nGuest\n30\n500\n100\n" + losing_guess() + "\n";
-    ASSERT_EQ(write(game.input, input.data(), input.size()), static_cast<ssize_t>(input.size()));
+    ASSERT_EQ(send(game.input, input), 0);
     const std::string shown = read_from(game.output, "-->Do you want to play again (y/n)? ");
     ASSERT_NE(shown.find("-->Do you want to play again (y/n)? "), std::string::npos) << shown;
 
@@ -278,7 +299,7 @@ TEST_F(Process, TheFirstPromptShowsBeforeAnyInputComes) {
     const std::string shown = read_from(game.output, "PRESS \"ENTER\n");
     EXPECT_NE(shown.find("PRESS \"ENTER\n"), std::string::npos) << shown;
     const std::string input = "\nKid\n17\n";
-    ASSERT_EQ(write(game.input, input.data(), input.size()), static_cast<ssize_t>(input.size()));
+    ASSERT_EQ(send(game.input, input), 0);
     close(game.input);
     read_from(game.output);
     close(game.output);
@@ -294,12 +315,12 @@ TEST_F(Process, EndOfInputTypedAtATerminalEndsTheGame) {
     const pid_t pid = start(terminal.slave, terminal.slave, true);
     close(terminal.slave);
     const std::string input = "\nGuest\n30\n500\n";
-    ASSERT_EQ(write(terminal.master, input.data(), input.size()), static_cast<ssize_t>(input.size()));
+    ASSERT_EQ(send(terminal.master, input), 0);
     std::string screen = read_from(terminal.master, "Guest,enter money to bet : RS.");
     ASSERT_NE(screen.find("Guest,enter money to bet : RS."), std::string::npos) << screen;
-    ASSERT_EQ(write(terminal.master, "100\x04", 4), 4);
+    ASSERT_EQ(send(terminal.master, "100\x04"), 0);
     screen += read_from(terminal.master, "100");
-    ASSERT_EQ(write(terminal.master, "\x04", 1), 1);  // the terminal's end-of-file character
+    ASSERT_EQ(send(terminal.master, "\x04"), 0);  // the terminal's end-of-file character
     screen += read_from(terminal.master);
     close(terminal.master);
     const int status = wait_for(pid);
@@ -328,7 +349,7 @@ class Interrupted : public testing::WithParamInterface<interruption>, public Pro
 TEST_P(Interrupted, EndsTheGameThenDiesOfTheSignal) {
     const interruption& c = GetParam();
     const piped game = start_piped();
-    ASSERT_EQ(write(game.input, c.input.data(), c.input.size()), static_cast<ssize_t>(c.input.size()));
+    ASSERT_EQ(send(game.input, c.input), 0);
     std::string shown = read_from(game.output, c.prompt);
     ASSERT_NE(shown.find(c.prompt), std::string::npos) << shown;
     kill(game.pid, c.sig);
@@ -371,7 +392,7 @@ TEST_F(Process, InterruptedAtAnyMomentTheLogIsClosedExactlyOnce) {
         ASSERT_EQ(pipe(to_game), 0);
         const pid_t pid = start(to_game[0], devnull, false);
         close(to_game[0]);
-        ASSERT_EQ(write(to_game[1], script.data(), script.size()), static_cast<ssize_t>(script.size()));
+        ASSERT_EQ(send(to_game[1], script), 0);
         const int sig = sigs[run % 3];
         std::this_thread::sleep_for(std::chrono::microseconds(delay_us(gen)));
         kill(pid, sig);
@@ -397,10 +418,10 @@ TEST_F(Process, CtrlCTypedAtATerminalEndsTheGame) {
     const pid_t pid = start(terminal.slave, terminal.slave, true);
     close(terminal.slave);
     const std::string input = "\nGuest\n30\n500\n";
-    ASSERT_EQ(write(master, input.data(), input.size()), static_cast<ssize_t>(input.size()));
+    ASSERT_EQ(send(master, input), 0);
     std::string screen = read_from(master, "Guest,enter money to bet : RS.");
     ASSERT_NE(screen.find("Guest,enter money to bet : RS."), std::string::npos) << screen;
-    ASSERT_EQ(write(master, "\x03", 1), 1);  // the terminal's interrupt character
+    ASSERT_EQ(send(master, "\x03"), 0);  // the terminal's interrupt character
     screen += read_from(master);
     close(master);
     const int status = wait_for(pid);
@@ -415,7 +436,7 @@ TEST_F(Process, CtrlCTypedAtATerminalEndsTheGame) {
 TEST_F(Process, AnInterruptionFreesAGameBlockedOnAStalledConsole) {
     const piped game = start_piped();
     const std::string script = long_script(300);  // far more text than a pipe holds
-    ASSERT_EQ(write(game.input, script.data(), script.size()), static_cast<ssize_t>(script.size()));
+    ASSERT_EQ(send(game.input, script), 0);
     close(game.input);
     // The console is never read: once its pipe is full, the game waits in a write.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -521,6 +542,16 @@ protected:
             ADD_FAILURE() << "pipe: " << std::strerror(errno);
             return run;
         }
+        // A game that a fault ended early takes no more: EPIPE is that, and the row's checks
+        // say whether it should have ended.
+        const auto feed = [&](const std::string& text) {
+            if (to_game[1] < 0) return;
+            const int error = send(to_game[1], text);
+            EXPECT_TRUE(error == 0 || error == EPIPE) << std::strerror(error);
+        };
+        // The whole input is there before the game starts, so that when it first waits for input,
+        // and so flushes its console, depends on the input alone.
+        feed(c.input);
         const int console_out = open_console(c.console, from_game);
         const pid_t pid = start({to_game[0], console_out, errors[1], false,
                                  [&c] {
@@ -533,12 +564,6 @@ protected:
                                  dir});
         for (const int fd : {to_game[0], console_out, errors[1]})
             if (fd >= 0) close(fd);
-        const auto send = [&](const std::string& text) {
-            if (to_game[1] >= 0 && !text.empty()) {
-                EXPECT_EQ(write(to_game[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
-            }
-        };
-        send(c.input);
         if (!c.at.empty()) {
             run.console = read_from(from_game[0], c.at);
             EXPECT_NE(run.console.find(c.at), std::string::npos) << run.console;
@@ -554,7 +579,7 @@ protected:
                     break;
                 case midway::pipe_signal_sent: kill(pid, SIGPIPE); break;
             }
-            send(c.rest);
+            feed(c.rest);
         }
         if (to_game[1] >= 0) close(to_game[1]);
         if (from_game[0] >= 0) {
@@ -571,7 +596,7 @@ protected:
     // Plays input in dir on a sound machine, and gives its console text.
     std::string play_clean(const std::string& input, const fs::path& dir) {
         const piped clean = start_piped(dir);
-        EXPECT_EQ(write(clean.input, input.data(), input.size()), static_cast<ssize_t>(input.size()));
+        EXPECT_EQ(send(clean.input, input), 0);
         close(clean.input);
         std::string console = read_from(clean.output);
         close(clean.output);
