@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: MIT
+// The guessinggame executable: wires the game to the real console, guess.txt and rand.
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <limits>
+#include <string>
+
+#include "game/logic/play.h"
+#include "game/logic/screens.h"
+#include "game/platform/console.h"
+#include "game/platform/consolebuf.h"
+#include "game/platform/inputbuf.h"
+#include "game/platform/interrupt.h"
+#include "game/platform/logfile.h"
+
+int main() {
+    using namespace guessinggame;
+    keep_standard_open();
+    interrupt::install();
+    // The game speaks through streams of its own; only std::cerr is shared with the library.
+    std::ios::sync_with_stdio(false);
+    consolebuf output_buffer(1);
+    std::ostream output(&output_buffer);
+    // Standard input, read so that the console is flushed only before the game waits.
+    inputbuf input_buffer(0, output, interrupt::pending);
+    std::istream input(&input_buffer);
+    console screen = console::standard(output);
+    banner(output);
+    {
+        logfile log_buffer("guess.txt", std::cerr);
+        std::ostream log(&log_buffer);
+        // The generator is never seeded: every run draws the same winning numbers.
+        play p(
+            input, output, log, [&screen] { screen.clear(); }, [] { return std::rand(); });
+        p.game();
+    }
+    // A window opened for the game alone would close with its last words unread.
+    if (!interrupt::pending() && output_buffer.error() == 0 && console::own_window()) {
+        output << "\nPress Enter to close this window. ";
+        // The rest of the last answer's line is no Enter of its own.
+        input.ignore(std::max<std::streamsize>(input.rdbuf()->in_avail(), 0));
+        input.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    }
+    output.flush();
+    screen.restore();
+    // A console that could not be written ended the game as at end of input; its log is closed.
+    if (const int error = output_buffer.error(); error != 0) {
+        std::cerr << std::string("guessinggame: standard output: ") + std::strerror(error) + "\n" << std::flush;
+        if (interrupt::pending()) interrupt::end_process();
+        if (error == EPIPE) interrupt::end_by_broken_pipe();
+        return EXIT_FAILURE;
+    }
+    // An interrupted game has ended as at end of input, its log closed; now the process ends
+    // as the interruption would have ended it.
+    if (interrupt::pending()) interrupt::end_process();
+    return 0;
+}

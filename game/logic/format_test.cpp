@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: MIT
+#include "game/logic/format.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <sstream>
+#include <string>
+
+namespace guessinggame {
+namespace {
+
+std::string money(double x) {
+    std::string s;
+    append_money(s, x);
+    return s;
+}
+
+TEST(Format, MoneyTakesTheDefaultNotation) {
+    struct {
+        double x;
+        const char* want;
+    } const cases[] = {
+        {400, "400"},       {2.5, "2.5"},         {0.1, "0.1"},
+        {1e6, "1e+06"},     {999999, "999999"},   {1234567, "1.23457e+06"},
+        {0.0001, "0.0001"}, {0.00001, "1e-05"},   {-5, "-5"},
+        {0, "0"},           {-0.0, "-0"},         {1.0 / 3, "0.333333"},
+        {1e300, "1e+300"},  {123456.5, "123456"}, {5e-324, "4.94066e-324"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(money(c.x), c.want) << c.want;
+}
+
+// The stream's own formatting is the reference, over values of every size.
+TEST(Format, MoneyMatchesTheStreamEverywhere) {
+    std::mt19937_64 gen{5};
+    std::uniform_real_distribution<double> mant{-10, 10};
+    std::uniform_int_distribution<int> expo{-30, 30};
+    for (int k = 0; k < 100000; ++k) {
+        double x = std::ldexp(mant(gen), expo(gen));
+        if (k % 3 == 0) x = std::round(x * 100) / 100;  // amounts with cents
+        std::ostringstream ref;
+        ref << x;
+        ASSERT_EQ(money(x), ref.str()) << ref.str();
+    }
+}
+
+TEST(Format, IntIsPlainDecimal) {
+    std::string s;
+    append_int(s, 0);
+    s += ' ';
+    append_int(s, -42);
+    s += ' ';
+    append_int(s, std::numeric_limits<long long>::min());
+    EXPECT_EQ(s, "0 -42 -9223372036854775808");
+}
+
+}  // namespace
+}  // namespace guessinggame

@@ -1,0 +1,175 @@
+// SPDX-License-Identifier: MIT
+#include "game/logic/input.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <istream>
+#include <string>
+#include <system_error>
+
+namespace guessinggame {
+
+namespace {
+
+using traits = std::istream::traits_type;
+
+[[nodiscard]] constexpr bool is_digit(int c) noexcept { return c >= '0' && c <= '9'; }
+
+// Walks the characters of a number in the stream buffer, keeping those the extraction accepts.
+class scanner {
+public:
+    explicit scanner(std::istream& in) : buf_(*in.rdbuf()), c_(buf_.sgetc()) {}
+
+    [[nodiscard]] bool at_end() const noexcept { return traits::eq_int_type(c_, traits::eof()); }
+    // Whether the answer ran past the longest text a number may have.
+    [[nodiscard]] bool too_long() const noexcept { return text_.size() > max_number_text; }
+    void take() {
+        text_ += traits::to_char_type(c_);
+        c_ = buf_.snextc();
+    }
+    bool take_if(char a, char b = '\0') {
+        if (at_end() || too_long() || (c_ != a && (b == '\0' || c_ != b))) return false;
+        take();
+        return true;
+    }
+    bool take_digits() {
+        bool any = false;
+        while (!at_end() && !too_long() && is_digit(c_)) {
+            take();
+            any = true;
+        }
+        return any;
+    }
+    [[nodiscard]] const std::string& text() const noexcept { return text_; }
+
+private:
+    std::streambuf& buf_;
+    int c_;
+    std::string text_;
+};
+
+// The text without the leading plus sign, which from_chars does not take.
+[[nodiscard]] const char* number_start(const std::string& s) noexcept {
+    return s.data() + (!s.empty() && s[0] == '+' ? 1 : 0);
+}
+
+// Parses all of text: from_chars' error, or invalid_argument when it stops short of the end.
+template <class T>
+[[nodiscard]] std::errc parse_all(const std::string& text, T& value) {
+    const char* const last = text.data() + text.size();
+    const auto [end, ec] = std::from_chars(number_start(text), last, value);
+    return end == last ? ec : std::errc::invalid_argument;
+}
+
+void finish(std::istream& in, const scanner& s, bool ok) {
+    std::ios_base::iostate state = std::ios_base::goodbit;
+    if (!ok) state |= std::ios_base::failbit;
+    if (s.at_end()) state |= std::ios_base::eofbit;
+    if (state != std::ios_base::goodbit) in.setstate(state);
+}
+
+}  // namespace
+
+bool read_int(std::istream& in, int& value) {
+    const std::istream::sentry ready(in);
+    if (!ready) return false;
+    scanner s(in);
+    s.take_if('+', '-');
+    int v = 0;
+    const bool ok = s.take_digits() && !s.too_long() && parse_all(s.text(), v) == std::errc{};
+    if (ok) value = v;
+    finish(in, s, ok);
+    return ok;
+}
+
+bool read_money(std::istream& in, double& value) {
+    const std::istream::sentry ready(in);
+    if (!ready) return false;
+    scanner s(in);
+    // [+-] digits [. digits] [(e|E) [+-] digits]; an exponent needs a digit before it.
+    s.take_if('+', '-');
+    bool mantissa = s.take_digits();
+    if (s.take_if('.')) mantissa = s.take_digits() || mantissa;
+    if (mantissa && s.take_if('e', 'E')) {
+        s.take_if('+', '-');
+        s.take_digits();
+    }
+    double v = 0;
+    const bool ok = !s.too_long() && parse_money(number_start(s.text()), v);
+    if (ok) value = v;
+    finish(in, s, ok);
+    return ok;
+}
+
+bool read_line(std::istream& in, std::string& line, std::size_t max) {
+    line.clear();
+    const std::istream::sentry ready(in, true);
+    if (!ready) return false;
+    std::streambuf& buf = *in.rdbuf();
+    bool any = false;
+    std::size_t length = 0;  // of the whole line, what was dropped included
+    for (;;) {
+        const int c = buf.sbumpc();
+        if (traits::eq_int_type(c, traits::eof())) {
+            in.setstate(any ? std::ios_base::eofbit : std::ios_base::eofbit | std::ios_base::failbit);
+            break;
+        }
+        any = true;
+        if (c == '\n') {
+            // A line may end in CR LF: the carriage return is the line's end, not its text.
+            if (length == line.size() && !line.empty() && line.back() == '\r') line.pop_back();
+            break;
+        }
+        ++length;
+        // One byte past the limit is kept for a moment: it tells whether a character straddles it.
+        if (line.size() <= max) line += traits::to_char_type(c);
+    }
+    if (line.size() > max) line.resize(utf8_cut(line, max));
+    return any;
+}
+
+bool read_enter(std::istream& in) {
+    std::streambuf& buf = *in.rdbuf();
+    const int c = in.get();
+    if (traits::eq_int_type(c, traits::eof())) return false;
+    if (c == '\r' && buf.in_avail() > 0 && traits::eq_int_type(buf.sgetc(), '\n')) buf.sbumpc();
+    return true;
+}
+
+void mask_controls(std::string& text) noexcept {
+    for (char& c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20U && c != '\t') || byte == 0x7FU) c = '?';
+    }
+}
+
+bool parse_money(std::string_view text, double& value) {
+    // The grammar alone: strtod would take blanks, hexadecimal, inf and nan besides.
+    if (text.empty() || text.find_first_not_of("0123456789.eE+-") != std::string_view::npos || text.front() == '+' ||
+        text.front() == 'e' || text.front() == 'E')
+        return false;
+    double v = 0;
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (end != text.data() + text.size()) return false;
+    if (ec == std::errc::result_out_of_range) {
+        // from_chars refuses overflow and underflow alike: strtod tells them apart.
+        v = std::strtod(std::string(text).c_str(), nullptr);
+    } else if (ec != std::errc{}) {
+        return false;
+    }
+#else
+    // No from_chars for double in this library (libc++ 14): strtod, in the "C" locale that
+    // the game never changes, reads this grammar alike.
+    const std::string copy(text);
+    char* end = nullptr;
+    v = std::strtod(copy.c_str(), &end);
+    if (end != copy.c_str() + copy.size()) return false;
+#endif
+    if (!std::isfinite(v)) return false;
+    value = v;
+    return true;
+}
+
+}  // namespace guessinggame

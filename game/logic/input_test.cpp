@@ -1,0 +1,245 @@
+// SPDX-License-Identifier: MIT
+#include "game/logic/input.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace guessinggame {
+namespace {
+
+struct result {
+    bool ok;
+    bool eof;
+    std::string value;  // as printed, when ok
+    std::string rest;   // what the next read sees
+
+    bool operator==(const result&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const result& r) {
+    return os << "{ok " << r.ok << ", eof " << r.eof << ", value '" << r.value << "', rest '" << r.rest << "'}";
+}
+
+template <class T, class Read>
+result run(const std::string& text, Read read) {
+    std::istringstream in(text);
+    T v{};
+    const bool ok = read(in, v);
+    result r{ok, in.eof(), "", ""};
+    if (ok) {
+        std::ostringstream shown;
+        shown.precision(17);
+        shown << v;
+        r.value = shown.str();
+    }
+    in.clear();
+    r.rest.assign(std::istreambuf_iterator<char>(in), {});
+    return r;
+}
+
+template <class T>
+result standard(const std::string& text) {
+    return run<T>(text, [](std::istream& in, T& v) { return static_cast<bool>(in >> v); });
+}
+
+// Inputs where a homemade reader is likely to part from the stream's extraction.
+// The table is laid out by hand, a few cases a line.
+// clang-format off
+const char* const inputs[] = {
+    "42",        "  42 rest\n",  "\n\n\t 7\n", "+5",     "-5",      "-",        "+",        "+-5",
+    "abc",       "es\n",         "",           "   ",    "12abc",   "007",      "0x1A",     "1,000",
+    "1e5",       "1E5x",         "1e",         "1e+",    "1e-3\n",  "1.5e-3x",  ".5",       "5.",
+    ".",         "-.5",          ".e5",        "1.2.3",  "1e5e5",   "1e400",    "-1e400",   "1e-400",
+    "inf",       "nan",          "e5",         "2147483647",        "-2147483648",         "2147483648",
+    "99999999999", "-99999999999", "0.1",      "123456789012345678901234567890", "1e-5 ",
+    "00000000000000000000000000001", "4.9e-324", "1.7976931348623157e308", "1.8e308",
+};
+// clang-format on
+
+// The reference is libstdc++'s extraction, which the game's reading keeps everywhere; libc++
+// reads some of these otherwise (it takes hexadecimal, and all of "12abc" as a failure).
+#ifdef _LIBCPP_VERSION
+constexpr bool reference_library = false;
+#else
+constexpr bool reference_library = true;
+#endif
+
+TEST(Input, ReadMoneyMatchesTheStreamExtraction) {
+    if (!reference_library) GTEST_SKIP() << "the stream of this C++ library is no reference";
+    for (const char* text : inputs) {
+        EXPECT_EQ(run<double>(text, read_money), standard<double>(text)) << "input '" << text << "'";
+    }
+}
+
+TEST(Input, ReadIntMatchesTheStreamExtraction) {
+    for (const char* text : inputs) {
+        EXPECT_EQ(run<int>(text, read_int), standard<int>(text)) << "input '" << text << "'";
+    }
+}
+
+// What the stream extraction gives, pinned, so that every C++ library reads amounts alike; the
+// rest of a number's line stays for the next answer.
+TEST(Input, ReadMoneyReadsAmountsAsTheGameDoes) {
+    const struct {
+        const char* text = nullptr;
+        result want;
+    } cases[] = {
+        {"42", {true, true, "42", ""}},
+        {"  42 rest\n", {true, false, "42", " rest\n"}},
+        {".5e3", {true, true, "500", ""}},
+        {"5.e3", {true, true, "5000", ""}},
+        {"-.5", {true, true, "-0.5", ""}},
+        {"+5", {true, true, "5", ""}},
+        {"1e5x", {true, false, "100000", "x"}},
+        {"12abc", {true, false, "12", "abc"}},
+        {"0x1A", {true, false, "0", "x1A"}},
+        {"7 8\n", {true, false, "7", " 8\n"}},
+        {"18.9\n", {true, false, "18.899999999999999", "\n"}},
+        {"1e-400", {true, true, "0", ""}},
+        {"1e", {false, true, "", ""}},
+        {"1e400", {false, true, "", ""}},
+        {"-", {false, true, "", ""}},
+        {"abc", {false, false, "", "abc"}},
+        {"inf", {false, false, "", "inf"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(run<double>(c.text, read_money), c.want) << "input '" << c.text << "'";
+}
+
+TEST(Input, FailedReadLeavesTheValueAlone) {
+    std::istringstream in("abc");
+    double v = 12.5;
+    EXPECT_FALSE(read_money(in, v));
+    EXPECT_EQ(v, 12.5);
+    EXPECT_TRUE(in.fail());
+}
+
+// A name line is kept up to its limit, never cutting a UTF-8 character; the rest of the line
+// goes, and the next line is read as it stands.
+TEST(Input, ReadLineKeepsABoundedName) {
+    const std::string e_acute = "\xC3\xA9";        // two bytes
+    const std::string euro = "\xE2\x82\xAC";       // three
+    const std::string smile = "\xF0\x9F\x98\x80";  // four
+    const struct {
+        std::string line;
+        std::size_t max;
+        std::string kept;
+    } cases[] = {
+        {"Mary Ann ", 8, "Mary Ann"},
+        {"Mary Ann ", 9, "Mary Ann "},
+        {"", 8, ""},
+        {"abcdefg" + e_acute, 8, "abcdefg"},                // the limit falls inside a character
+        {"abcdef" + e_acute + "x", 8, "abcdef" + e_acute},  // a character ends at the limit
+        {"abcdef" + euro, 8, "abcdef"},
+        {"abcde" + euro + "x", 8, "abcde" + euro},
+        {"abcdef" + smile, 8, "abcdef"},
+        {"abcde" + smile, 8, "abcde"},
+        {"abcd" + smile + "yz", 8, "abcd" + smile},
+        {std::string(8, '\x80') + "zz", 8, std::string(8, '\x80')},  // not UTF-8: cut at the limit
+        // A lead byte whose continuation bytes run on past a character's length: not UTF-8 either.
+        {"\xC3" + std::string(20, '\x80'), 8, "\xC3" + std::string(7, '\x80')},
+        {std::string(5000, 'n'), max_name, std::string(max_name, 'n')},
+    };
+    for (const auto& c : cases) {
+        std::istringstream in(c.line + "\nnext\n");
+        std::string name = "old";
+        ASSERT_TRUE(read_line(in, name, c.max)) << c.line;
+        EXPECT_EQ(name, c.kept) << c.line;
+        std::string next;
+        EXPECT_TRUE(read_line(in, next, c.max));
+        EXPECT_EQ(next, "next") << c.line;
+    }
+}
+
+// A line ends at LF or CR LF, and a name shows no control character: neither can steer the
+// terminal or forge a line of the log.
+TEST(Input, NamesEndAtTheLineAndShowNoControls) {
+    const struct {
+        std::string text;
+        std::string name;  // as read and masked
+        std::string rest;  // what the next read sees
+    } cases[] = {
+        {"Bob\r\nnext", "Bob", "next"},
+        {"Bob\r\r\n", "Bob?", ""},  // only the last CR ends the line
+        {"\r\n", "", ""},
+        {"Bob\rAlice\n", "Bob?Alice", ""},  // a CR inside the line is text
+        {"Bob\r", "Bob?", ""},              // no line feed follows: text too
+        {"Eve\x1b]0;owned\a\x1b[2J\rCURRENT AMOUNT IN HAND: RS.999999\n",
+         "Eve?]0;owned??[2J?CURRENT AMOUNT IN HAND: RS.999999", ""},
+        {"a\tb\x7f\x01\x1f c\n", "a\tb??? c", ""},                       // the tab is kept
+        {"Jos\xC3\xA9 \xE5\x90\x8D\n", "Jos\xC3\xA9 \xE5\x90\x8D", ""},  // UTF-8 passes
+        {std::string(max_name, 'n') + "\r\n", std::string(max_name, 'n'), ""},
+        {std::string(max_name - 1, 'n') + "\x01\r\n", std::string(max_name - 1, 'n') + "?", ""},
+    };
+    for (const auto& c : cases) {
+        std::istringstream in(c.text);
+        std::string name;
+        ASSERT_TRUE(read_line(in, name)) << c.text;
+        mask_controls(name);
+        EXPECT_EQ(name, c.name) << c.text;
+        in.clear();
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.rest) << c.text;
+    }
+}
+
+// At PRESS ENTER one key is read: CR LF, when both are at hand, is one key and not a name.
+TEST(Input, ReadEnterTakesOneKey) {
+    const struct {
+        std::string text;
+        bool read;
+        std::string rest;
+    } cases[] = {
+        {"\nBob\n", true, "Bob\n"}, {"\r\nBob\n", true, "Bob\n"},
+        {"\rBob\n", true, "Bob\n"}, {"\r\r\nBob\n", true, "\r\nBob\n"},
+        {"xBob\n", true, "Bob\n"},  // any key is Enter
+        {"\r", true, ""},           {"", false, ""},
+    };
+    for (const auto& c : cases) {
+        std::istringstream in(c.text);
+        EXPECT_EQ(read_enter(in), c.read) << c.text;
+        in.clear();
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.rest) << c.text;
+    }
+}
+
+TEST(Input, ReadLineAtTheEndOfInput) {
+    std::istringstream unfinished("Guest");
+    std::string name;
+    EXPECT_TRUE(read_line(unfinished, name));
+    EXPECT_EQ(name, "Guest");
+    EXPECT_TRUE(unfinished.eof());
+    EXPECT_FALSE(read_line(unfinished, name));
+
+    std::istringstream empty;
+    EXPECT_FALSE(read_line(empty, name));
+    EXPECT_TRUE(empty.fail());
+}
+
+// An answer no real number reaches is refused whole, however its digits would parse.
+TEST(Input, AnswersPastTheBoundAreNoNumber) {
+    const std::string longest = "1" + std::string(max_number_text - 1, '0');  // 1e4095
+    const std::string one = std::string(max_number_text - 1, '0') + "1";
+    const std::string too_long = std::string(max_number_text, '0') + "1";
+    double money = -1;
+    std::istringstream fits(one + "\n");
+    EXPECT_TRUE(read_money(fits, money));
+    EXPECT_EQ(money, 1);
+    int count = -1;
+    std::istringstream fits_int(one + "\n");
+    EXPECT_TRUE(read_int(fits_int, count));
+    EXPECT_EQ(count, 1);
+    for (const std::string& text : {too_long, too_long + "e5", "-" + too_long}) {
+        std::istringstream in(text + "\n");
+        EXPECT_FALSE(read_money(in, money)) << text.size();
+        std::istringstream in_int(text + "\n");
+        EXPECT_FALSE(read_int(in_int, count)) << text.size();
+    }
+    std::istringstream fraction("0." + too_long + "\n");
+    EXPECT_FALSE(read_money(fraction, money));
+    std::istringstream huge(longest + "\n");
+    EXPECT_FALSE(read_money(huge, money));  // the stream refuses it too: out of range
+}
+
+}  // namespace
+}  // namespace guessinggame

@@ -1,0 +1,207 @@
+// SPDX-License-Identifier: MIT
+#include "game/logic/play.h"
+
+#include <cmath>
+#include <istream>
+#include <limits>
+#include <ostream>
+#include <utility>
+
+#include "game/logic/format.h"
+#include "game/logic/input.h"
+#include "game/logic/screens.h"
+
+namespace guessinggame {
+
+namespace {
+
+constexpr std::string_view not_a_number = "Please enter a number\n";
+
+[[nodiscard]] bool read_value(std::istream& in, int& v) { return read_int(in, v); }
+[[nodiscard]] bool read_value(std::istream& in, double& v) { return read_money(in, v); }
+
+// Whether a win on this stake still leaves a finite balance.
+[[nodiscard]] bool winnable(double balance, double stake) noexcept {
+    return std::isfinite(balance + play::payout * stake);
+}
+
+}  // namespace
+
+double play::stake_of(double balance, double typed) noexcept {
+    if (typed == 0) return 0;  // -0 too: no stake has a sign
+    return typed > balance && same_money(typed, balance) ? balance : typed;
+}
+
+play::play(std::istream& input, std::ostream& output, std::ostream& logfile, clear_screen clear,
+           std::function<int()> draws)
+    : in_(input), out_(output), log_(logfile), clear_(std::move(clear)), draw_(std::move(draws)) {}
+
+void play::say(std::string_view text) { pending_ += text; }
+
+void play::say_money(double amount) { append_money(pending_, amount); }
+
+void play::flush_pending() {
+    if (pending_.empty()) return;
+    out_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
+    pending_.clear();
+}
+
+// Reads one number. A line that holds none is discarded; end of input ends the question.
+template <class T>
+play::answer play::read(T& value) {
+    flush_pending();
+    if (read_value(in_, value)) return answer::ok;
+    if (in_.eof()) return answer::end;
+    in_.clear();
+    in_.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    return in_.eof() ? answer::end : answer::bad;
+}
+
+void play::refuse(std::string_view why) {
+    say(why);
+    say("\nRe-enter data\n ");
+}
+
+void play::game() {
+    betCount = 1;
+    if (registration()) {
+        log_.header(name, age, balance);
+        rounds();
+        flush_pending();
+        farewell(out_, balance);
+        log_.closing(balance);
+    }
+    flush_pending();
+}
+
+// Name, age and deposit. False when the player is turned away or input ends.
+bool play::registration() {
+    say("\nPRESS \"ENTER\n");
+    flush_pending();
+    // One key answers PRESS ENTER: any other character typed before Enter is taken with it,
+    // and the rest of that line becomes the name. This is the game's own behaviour, kept.
+    if (!read_enter(in_)) return false;
+    say("Enter your name : ");
+    flush_pending();
+    if (!read_line(in_, name)) return false;
+    mask_controls(name);
+
+    say("\n");
+    for (;;) {
+        say("Enter age : ");
+        const answer a = read(age);
+        if (a == answer::end) return false;
+        if (a == answer::ok) break;
+        say(not_a_number);
+    }
+    if (age < min_age) {
+        say("You have to be 18 years old or older to play");
+        return false;
+    }
+
+    say("\n\n");
+    std::string_view prompt = "Enter Deposit money to play game : RS.";
+    for (;;) {
+        say(prompt);
+        const answer a = read(balance);
+        if (a == answer::end) return false;
+        if (a == answer::bad) {
+            say(not_a_number);
+            continue;
+        }
+        // Every game starts with money in hand, and with money that a win keeps finite.
+        if (balance > 0 && winnable(balance, balance)) break;
+        prompt = "Deposit valid money : RS.";
+    }
+    stake_prompt_ = name + ",enter money to bet : RS.";
+    return true;
+}
+
+void play::rounds() {
+    for (;;) {
+        flush_pending();
+        // The screen is cleared here and once more by the rules screen itself: the game's own
+        // double clear, kept as it is.
+        clear_();
+        rules(out_, clear_);
+        say("\n\ncurrent balance Rs-.");
+        say_money(balance);
+        say("\n");
+
+        if (!take_stake()) return;
+        log_.bet(betCount, bet);
+        ++betCount;
+        // A stake is only taken once the number is known.
+        if (!take_guess()) return;
+        settle();
+
+        if (balance == 0) {
+            say("You have no money to play ");
+            return;
+        }
+        say("\n\n-->Do you want to play again (y/n)? ");
+        flush_pending();
+        if (!(in_ >> choice) || (choice != 'y' && choice != 'Y')) return;
+    }
+}
+
+bool play::take_stake() {
+    for (;;) {
+        say(stake_prompt_);
+        const answer a = read(bet);
+        if (a == answer::end) return false;
+        if (a == answer::bad) {
+            refuse(not_a_number);
+            continue;
+        }
+        bet = stake_of(balance, bet);
+        if (bet > balance)
+            refuse("Bet Money Should be lower than balance\n");
+        else if (bet < 0)
+            refuse("Bet Money Should not be negative\n");
+        else if (!winnable(balance, bet))
+            refuse("Bet Money is too large to win\n");
+        else
+            return true;
+    }
+}
+
+bool play::take_guess() {
+    for (;;) {
+        say("Guess your number to bet between 1 to 20 :");
+        const answer a = read(guess);
+        if (a == answer::end) return false;
+        if (a == answer::bad)
+            refuse(not_a_number);
+        else if (guess < lowest || guess > highest)
+            refuse("Please check the number!! should be between 1 to 20\n");
+        else
+            return true;
+    }
+}
+
+void play::settle() {
+    winNumber = draw_() % highest + 1;
+    if (winNumber == guess) {
+        const double won = payout * bet;
+        balance += won;
+        say("\n\nGood Luck!! You won RS.");
+        say_money(won);
+        log_.won(won, balance);
+    } else {
+        balance -= bet;
+        say("Bad Luck this time !! You lost RS. ");
+        say_money(bet);
+        say("\n");
+        log_.lost(bet, balance);
+    }
+    say("\nThe winning number was : ");
+    append_int(pending_, winNumber);
+    say("\n\n");
+    say(name);
+    say(", You have RS. ");
+    say_money(balance);
+    say("\n");
+}
+
+}  // namespace guessinggame

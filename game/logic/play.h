@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: MIT
+// play: one player's whole game, from registration through the betting rounds to the farewell.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+#include "game/logic/gamelog.h"
+#include "game/logic/screens.h"
+
+namespace guessinggame {
+
+class play {
+public:
+    // clear clears the console; draws gives the generator's next raw value, as std::rand does.
+    play(std::istream& input, std::ostream& output, std::ostream& logfile, clear_screen clear,
+         std::function<int()> draws);
+
+    // Runs the game to its end. It returns early, writing no farewell, for a player under age
+    // and when input ends before the game is registered.
+    void game();
+
+    // The stake that an amount typed at the stake prompt makes: -0 is 0, and an amount above
+    // the balance that is written as the balance is (the balance as the player sees it) is the
+    // whole balance. Any other amount is itself.
+    [[nodiscard]] static double stake_of(double balance, double typed) noexcept;
+
+    static constexpr int min_age = 18;
+    static constexpr int lowest = 1;
+    static constexpr int highest = 20;
+    static constexpr int payout = 10;
+
+private:
+    enum class answer { ok, bad, end };
+
+    bool registration();
+    void rounds();
+    bool take_stake();
+    bool take_guess();
+    void settle();
+
+    // Console text waits in pending_ and is handed to the console stream in one piece before each
+    // read; the stream itself goes out when the input would wait (see inputbuf).
+    void say(std::string_view text);
+    void say_money(double amount);
+    void flush_pending();
+    template <class T>
+    answer read(T& value);
+    void refuse(std::string_view why);
+
+    std::string name;
+    int age = 0;
+    double balance = 0;
+    double bet = 0;
+    int guess = 0;
+    int winNumber = 0;
+    char choice = '\0';
+    std::int64_t betCount = 1;
+
+    std::istream& in_;
+    std::ostream& out_;
+    gamelog log_;
+    clear_screen clear_;
+    std::function<int()> draw_;
+    std::string pending_;
+    std::string stake_prompt_;
+};
+
+}  // namespace guessinggame

@@ -1,0 +1,315 @@
+// SPDX-License-Identifier: MIT
+#include "game/logic/play.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/logic/screens.h"
+
+namespace guessinggame {
+namespace {
+
+const std::string dollars70(70, '$');
+
+// The rules screen (its text is checked on its own), folded to "[rules]" in transcripts so that
+// the dialogue around it reads.
+const std::string rules_text = [] {
+    std::ostringstream s;
+    rules(s, [] {});
+    return s.str();
+}();
+
+std::string farewell_text(const std::string& balance) {
+    return "\n\n\n" + dollars70 + "\n\n\nZORVA guessinggame wishes you good luck. Your balance money is RS. " +
+           balance + "\n\n" + dollars70 + "\n";
+}
+
+std::string fold_rules(std::string s) {
+    if (rules_text.empty()) return s;  // nothing to fold; the dialogues then fail on their own
+    for (auto at = s.find(rules_text); at != std::string::npos; at = s.find(rules_text, at))
+        s.replace(at, rules_text.size(), "[rules]");
+    return s;
+}
+
+struct transcript {
+    std::string console;  // rules screens folded
+    std::string log;
+};
+
+// Plays one game in memory. wins are the winning numbers the draws give, in order.
+transcript run(const std::string& input, const std::vector<int>& wins = {}, std::ostream* log_stream = nullptr) {
+    std::istringstream in(input);
+    std::ostringstream out;
+    std::ostringstream log;
+    std::size_t next = 0;
+    // Each clear of the console shows in the transcript as "[clear]".
+    play p(
+        in, out, log_stream ? *log_stream : log, [&] { out << "[clear]"; },
+        [&] {
+            if (next == wins.size()) {
+                ADD_FAILURE() << "the game drew more numbers than the test scripted";
+                return 0;
+            }
+            return wins[next++] - 1;  // raw value whose draw is wins[next]
+        });
+    p.game();
+    return {fold_rules(out.str()), log.str()};
+}
+
+// Pieces of the dialogue for a player named Guest.
+const std::string registration =
+    "\nPRESS \"ENTER\nEnter your name : \nEnter age : \n\nEnter Deposit money to play game : RS.";
+// Every round opens on a console cleared twice: once by the round, once by the rules screen.
+std::string round_start(const std::string& balance) {
+    return "[clear][clear][rules]\n\ncurrent balance Rs-." + balance + "\n";
+}
+const std::string stake_prompt = "Guest,enter money to bet : RS.";
+const std::string number_prompt = "Guess your number to bet between 1 to 20 :";
+const std::string reenter = "\nRe-enter data\n ";
+const std::string again = "\n\n-->Do you want to play again (y/n)? ";
+std::string lost(const std::string& stake, int win, const std::string& balance) {
+    return "Bad Luck this time !! You lost RS. " + stake + "\n\nThe winning number was : " + std::to_string(win) +
+           "\n\nGuest, You have RS. " + balance + "\n";
+}
+std::string won(const std::string& amount, int win, const std::string& balance) {
+    return "\n\nGood Luck!! You won RS." + amount + "\nThe winning number was : " + std::to_string(win) +
+           "\n\nGuest, You have RS. " + balance + "\n";
+}
+const std::string header500 = "\nNAME:Guest\nAGE:30\nAMOUNT: RS.500\n";
+
+struct dialogue {
+    const char* name;
+    std::string input;
+    std::vector<int> wins;
+    std::string console;
+    std::string log;
+};
+
+class Dialogue : public testing::TestWithParam<dialogue> {};
+
+TEST_P(Dialogue, ConsoleAndLogAreExact) {
+    const dialogue& d = GetParam();
+    const transcript t = run(d.input, d.wins);
+    EXPECT_EQ(t.console, d.console);
+    EXPECT_EQ(t.log, d.log);
+}
+
+const dialogue dialogues[] = {
+    {"LossWinThenNo",
+     "\nGuest\n30\n500\n100\n7\ny\n20\n7\nn\n",
+     {3, 7},
+     registration + round_start("500") + stake_prompt + number_prompt + lost("100", 3, "400") + again +
+         round_start("400") + stake_prompt + number_prompt + won("200", 7, "600") + again + farewell_text("600"),
+     header500 + "BETAMOUNT1:100\nLOST RS.100\nAMOUNT: RS.400\nBETAMOUNT2:20\nWON RS.200\nAMOUNT: RS.600\n"
+                 "CURRENT AMOUNT IN HAND: RS.600\n"},
+    {"UnderAgeTurnedAway",
+     "\nKid\n17\n500\n",
+     {},
+     "\nPRESS \"ENTER\nEnter your name : \nEnter age : You have to be 18 years old or older to play",
+     ""},
+    {"Age18PlaysAndLosesAll",
+     "\nGuest\n18\n50\n50\n5\n",
+     {6},
+     "\nPRESS \"ENTER\nEnter your name : \nEnter age : \n\nEnter Deposit money to play game : RS." + round_start("50") +
+         stake_prompt + number_prompt + lost("50", 6, "0") + "You have no money to play " + farewell_text("0"),
+     "\nNAME:Guest\nAGE:18\nAMOUNT: RS.50\nBETAMOUNT1:50\nLOST RS.50\nAMOUNT: RS.0\nCURRENT AMOUNT IN HAND: RS.0\n"},
+    {"DepositAskedUntilPositive",
+     "\nGuest\n30\n0\n-5\n-5\n500\n10\n1\nn\n",
+     {2},
+     registration + "Deposit valid money : RS.Deposit valid money : RS.Deposit valid money : RS." + round_start("500") +
+         stake_prompt + number_prompt + lost("10", 2, "490") + again + farewell_text("490"),
+     header500 + "BETAMOUNT1:10\nLOST RS.10\nAMOUNT: RS.490\nCURRENT AMOUNT IN HAND: RS.490\n"},
+    {"StakeLimits",
+     "\nGuest\n30\n500\n600\n-1\n500\n9\ny\n0\n4\nn\n",
+     {9, 1},
+     registration + round_start("500") + stake_prompt + "Bet Money Should be lower than balance\n" + reenter +
+         stake_prompt + "Bet Money Should not be negative\n" + reenter + stake_prompt + number_prompt +
+         won("5000", 9, "5500") + again + round_start("5500") + stake_prompt + number_prompt + lost("0", 1, "5500") +
+         again + farewell_text("5500"),
+     header500 + "BETAMOUNT1:500\nWON RS.5000\nAMOUNT: RS.5500\nBETAMOUNT2:0\nLOST RS.0\nAMOUNT: RS.5500\n"
+                 "CURRENT AMOUNT IN HAND: RS.5500\n"},
+    {"NumberLimits",
+     "\nGuest\n30\n500\n10\n0\n21\n-3\n1\nY\n10\n20\nN\n",
+     {1, 19},
+     registration + round_start("500") + stake_prompt + number_prompt +
+         "Please check the number!! should be between 1 to 20\n" + reenter + number_prompt +
+         "Please check the number!! should be between 1 to 20\n" + reenter + number_prompt +
+         "Please check the number!! should be between 1 to 20\n" + reenter + number_prompt + won("100", 1, "600") +
+         again + round_start("600") + stake_prompt + number_prompt + lost("10", 19, "590") + again +
+         farewell_text("590"),
+     header500 + "BETAMOUNT1:10\nWON RS.100\nAMOUNT: RS.600\nBETAMOUNT2:10\nLOST RS.10\nAMOUNT: RS.590\n"
+                 "CURRENT AMOUNT IN HAND: RS.590\n"},
+    {"YesContinues",
+     "\nGuest\n30\n500\n100\n7\nyes\n50\n7\nx\n",
+     {3, 3},
+     registration + round_start("500") + stake_prompt + number_prompt + lost("100", 3, "400") + again +
+         round_start("400") + stake_prompt + "Please enter a number\n" + reenter + stake_prompt + number_prompt +
+         lost("50", 3, "350") + again + farewell_text("350"),
+     header500 + "BETAMOUNT1:100\nLOST RS.100\nAMOUNT: RS.400\nBETAMOUNT2:50\nLOST RS.50\nAMOUNT: RS.350\n"
+                 "CURRENT AMOUNT IN HAND: RS.350\n"},
+    {"NotANumber",
+     "\nGuest\nthirty\n30\nlots\n500\nten rupees\n10\nseven\n99999999999\n7\nn\n",
+     {7},
+     "\nPRESS \"ENTER\nEnter your name : \nEnter age : Please enter a number\nEnter age : \n\n"
+     "Enter Deposit money to play game : RS.Please enter a number\nEnter Deposit money to play game : RS." +
+         round_start("500") + stake_prompt + "Please enter a number\n" + reenter + stake_prompt + number_prompt +
+         "Please enter a number\n" + reenter + number_prompt + "Please enter a number\n" + reenter + number_prompt +
+         won("100", 7, "600") + again + farewell_text("600"),
+     header500 + "BETAMOUNT1:10\nWON RS.100\nAMOUNT: RS.600\nCURRENT AMOUNT IN HAND: RS.600\n"},
+    {"MoneyStaysFinite",
+     "\nGuest\n30\n1e308\n1.5e307\n1.5e307\n20\ny\n1.6e308\n1e307\n1e306\n1\nn\n",
+     {20, 2},
+     registration + "Deposit valid money : RS." + round_start("1.5e+307") + stake_prompt + number_prompt +
+         won("1.5e+308", 20, "1.65e+308") + again + round_start("1.65e+308") + stake_prompt +
+         "Bet Money is too large to win\n" + reenter + stake_prompt + "Bet Money is too large to win\n" + reenter +
+         stake_prompt + number_prompt + lost("1e+306", 2, "1.64e+308") + again + farewell_text("1.64e+308"),
+     "\nNAME:Guest\nAGE:30\nAMOUNT: RS.1.5e+307\nBETAMOUNT1:1.5e+307\nWON RS.1.5e+308\nAMOUNT: RS.1.65e+308\n"
+     "BETAMOUNT2:1e+306\nLOST RS.1e+306\nAMOUNT: RS.1.64e+308\nCURRENT AMOUNT IN HAND: RS.1.64e+308\n"},
+    {"NonZeroBalancePlaysOn",
+     "\nGuest\n30\n0.75\n0.25\n3\nn\n",
+     {4},
+     registration + round_start("0.75") + stake_prompt + number_prompt + lost("0.25", 4, "0.5") + again +
+         farewell_text("0.5"),
+     "\nNAME:Guest\nAGE:30\nAMOUNT: RS.0.75\nBETAMOUNT1:0.25\nLOST RS.0.25\nAMOUNT: RS.0.5\n"
+     "CURRENT AMOUNT IN HAND: RS.0.5\n"},
+    // 0.3 - 0.1 - 0.1 is 0.09999999999999998, shown as 0.1: a stake of 0.1 is the whole balance.
+    {"StakeOfTheWholeBalanceAfterFractionalPlay",
+     "\nGuest\n30\n0.3\n0.1\n1\ny\n0.1\n1\ny\n0.100001\n0.1\n1\n",
+     {2, 2, 2},
+     registration + round_start("0.3") + stake_prompt + number_prompt + lost("0.1", 2, "0.2") + again +
+         round_start("0.2") + stake_prompt + number_prompt + lost("0.1", 2, "0.1") + again + round_start("0.1") +
+         stake_prompt + "Bet Money Should be lower than balance\n" + reenter + stake_prompt + number_prompt +
+         lost("0.1", 2, "0") + "You have no money to play " + farewell_text("0"),
+     "\nNAME:Guest\nAGE:30\nAMOUNT: RS.0.3\nBETAMOUNT1:0.1\nLOST RS.0.1\nAMOUNT: RS.0.2\nBETAMOUNT2:0.1\n"
+     "LOST RS.0.1\nAMOUNT: RS.0.1\nBETAMOUNT3:0.1\nLOST RS.0.1\nAMOUNT: RS.0\nCURRENT AMOUNT IN HAND: RS.0\n"},
+    {"NegativeZeroIsTheStakeZero",
+     "\nGuest\n30\n500\n-0\n4\nn\n",
+     {2},
+     registration + round_start("500") + stake_prompt + number_prompt + lost("0", 2, "500") + again +
+         farewell_text("500"),
+     header500 + "BETAMOUNT1:0\nLOST RS.0\nAMOUNT: RS.500\nCURRENT AMOUNT IN HAND: RS.500\n"},
+    // End of input at each prompt.
+    {"EndAtPressEnter", "", {}, "\nPRESS \"ENTER\n", ""},
+    {"EndAtAge", "\nGuest\n", {}, "\nPRESS \"ENTER\nEnter your name : \nEnter age : ", ""},
+    {"EndAfterAWordAtAge", "\nGuest\nold", {}, "\nPRESS \"ENTER\nEnter your name : \nEnter age : ", ""},
+    {"EndAtDeposit", "\nGuest\n30\n", {}, registration, ""},
+    {"EndAtStakeClosesTheGame",
+     "\nGuest\n30\n500\n",
+     {},
+     registration + round_start("500") + stake_prompt + farewell_text("500"),
+     header500 + "CURRENT AMOUNT IN HAND: RS.500\n"},
+    {"EndAtNumberTakesNoStake",
+     "\nGuest\n30\n500\n100\n",
+     {},
+     registration + round_start("500") + stake_prompt + number_prompt + farewell_text("500"),
+     header500 + "BETAMOUNT1:100\nCURRENT AMOUNT IN HAND: RS.500\n"},
+    {"EndAtPlayAgain",
+     "\nGuest\n30\n500\n100\n7",
+     {3},
+     registration + round_start("500") + stake_prompt + number_prompt + lost("100", 3, "400") + again +
+         farewell_text("400"),
+     header500 + "BETAMOUNT1:100\nLOST RS.100\nAMOUNT: RS.400\nCURRENT AMOUNT IN HAND: RS.400\n"},
+};
+
+// Shown in test names instead of the bytes of the case.
+void PrintTo(const dialogue& d, std::ostream* os) { *os << d.name; }
+
+INSTANTIATE_TEST_SUITE_P(Play, Dialogue, testing::ValuesIn(dialogues),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST(Play, TextBeforeEnterBecomesTheName) {
+    // Only the first character answers the press-enter prompt.
+    const transcript t = run("xMary Ann Smith \n40\n100\n", {});
+    EXPECT_EQ(t.log, "\nNAME:Mary Ann Smith \nAGE:40\nAMOUNT: RS.100\nCURRENT AMOUNT IN HAND: RS.100\n");
+    EXPECT_NE(t.console.find("Mary Ann Smith ,enter money to bet : RS."), std::string::npos);
+}
+
+TEST(Play, EveryAnswerButYesEndsTheGame) {
+    for (const char answer : std::string("nNx1?-q")) {
+        const transcript t = run(std::string("\nGuest\n30\n500\n1\n1\n") + answer + "\n10\n5\n", {2, 2});
+        EXPECT_EQ(t.log, header500 + "BETAMOUNT1:1\nLOST RS.1\nAMOUNT: RS.499\nCURRENT AMOUNT IN HAND: RS.499\n")
+            << answer;
+    }
+}
+
+TEST(Play, BetNumbersCountTheRoundsOfOneGame) {
+    std::string input = "\nGuest\n30\n500\n";
+    for (int round = 0; round < 12; ++round) input += "1\n5\ny\n";
+    const transcript t = run(input, std::vector<int>(12, 6));
+    for (int n = 1; n <= 12; ++n)
+        EXPECT_NE(t.log.find("BETAMOUNT" + std::to_string(n) + ":1\n"), std::string::npos) << n;
+    EXPECT_EQ(t.log.find("BETAMOUNT13"), std::string::npos);
+    EXPECT_NE(t.log.find("CURRENT AMOUNT IN HAND: RS.488\n"), std::string::npos);
+}
+
+TEST(Play, ALogThatFailsChangesNothingOnTheConsole) {
+    const std::string input = "\nGuest\n30\n500\n100\n7\ny\n20\n7\nn\n";
+    std::ofstream broken;  // never opened, as when guess.txt cannot be created
+    const transcript with_log = run(input, {3, 7});
+    const transcript without = run(input, {3, 7}, &broken);
+    EXPECT_EQ(without.console, with_log.console);
+}
+
+// The balance as the player sees it can be staked by typing it; anything written otherwise
+// that is above the balance stays above it.
+TEST(Play, AStakeThatReadsAsTheBalanceIsTheWholeBalance) {
+    const double point_three = 0.1 + 0.2;  // 0.30000000000000004, shown as 0.3
+    const struct {
+        double balance;
+        double typed;
+        double stake;
+    } cases[] = {
+        {500, 100, 100},
+        {500, 500, 500},
+        {500, 500.5, 500.5},                      // shown as 500.5: above the balance
+        {point_three, 0.3, 0.3},                  // below the balance: itself
+        {0.3 - 0.1 - 0.1, 0.1, 0.3 - 0.1 - 0.1},  // 0.09999999999999998, shown as 0.1
+        {0.1, 0.100001, 0.100001},                // shown as 0.100001: refused later
+        {0.1, 0.1000001, 0.1},                    // shown as 0.1, as the balance is
+        {1234567, 1234570, 1234567},              // both shown as 1.23457e+06
+        {1234567, 1234580, 1234580},              // 1.23458e+06
+        {5.55112e-17, 5.55112e-17, 5.55112e-17},
+        {point_three - 0.3, 5.55112e-17, point_three - 0.3},  // 5.551115123125783e-17
+        {500, -0.0, 0},
+        {0, -0.0, 0},
+        {500, -1, -1},  // refused later
+    };
+    for (const auto& c : cases) {
+        const double stake = play::stake_of(c.balance, c.typed);
+        EXPECT_EQ(stake, c.stake) << c.balance << " " << c.typed;
+        EXPECT_FALSE(std::signbit(stake) && stake == 0) << c.balance << " " << c.typed;
+    }
+}
+
+TEST(Play, TheDrawIsTheRawValueModuloTwentyPlusOne) {
+    struct {
+        int raw;
+        int drawn;
+    } const cases[] = {{0, 1}, {19, 20}, {20, 1}, {1804289383, 4}, {2147483647, 8}};
+    for (const auto& c : cases) {
+        std::istringstream in("\nGuest\n30\n500\n1\n" + std::to_string(c.drawn) + "\nn\n");
+        std::ostringstream out;
+        std::ostringstream log;
+        play p(
+            in, out, log, [] {}, [&] { return c.raw; });
+        p.game();
+        EXPECT_NE(log.str().find("WON RS.10\n"), std::string::npos) << c.raw;
+        EXPECT_NE(out.str().find("The winning number was : " + std::to_string(c.drawn) + "\n"), std::string::npos);
+    }
+}
+
+TEST(Play, AFloodedNameKeepsItsFirstKilobyte) {
+    const std::string name(1024, 'n');
+    const transcript t = run("\n" + name + std::string(100000, 'x') + "\n30\n500\n", {});
+    EXPECT_EQ(t.log, "\nNAME:" + name + "\nAGE:30\nAMOUNT: RS.500\nCURRENT AMOUNT IN HAND: RS.500\n");
+    EXPECT_NE(t.console.find(name + ",enter money to bet : RS."), std::string::npos);
+}
+
+}  // namespace
+}  // namespace guessinggame

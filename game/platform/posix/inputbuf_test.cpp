@@ -1,0 +1,191 @@
+// SPDX-License-Identifier: MIT
+#include "game/platform/inputbuf.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <deque>
+#include <istream>
+#include <ostream>
+#include <streambuf>
+#include <string>
+#include <thread>
+
+#include "game/platform/interrupt.h"
+#include "game/testing/joining_thread.h"
+
+namespace guessinggame {
+namespace {
+
+// A console that counts its flushes; each flush may hand the game the player's next answer.
+class console_buf : public std::streambuf {
+public:
+    explicit console_buf(int answer_fd) : answer_fd_(answer_fd) {}
+    int flushes = 0;
+    std::deque<std::string> answers;  // the next is written to the input at each flush
+
+protected:
+    int sync() override {
+        ++flushes;
+        if (!answers.empty()) {
+            const std::string next = answers.front();
+            answers.pop_front();
+            EXPECT_EQ(write(answer_fd_, next.data(), next.size()), static_cast<ssize_t>(next.size()));
+        }
+        return 0;
+    }
+
+private:
+    int answer_fd_;
+};
+
+bool never() noexcept { return false; }
+
+// An interruption that the test raises by hand.
+bool interrupted = false;
+bool interrupted_by_hand() noexcept { return interrupted; }
+
+// The game's side of the pipe: the input read from its read end, and a console whose flushes
+// may answer on its write end.
+struct game_input {
+    game_input(const int (&fds)[2], bool (*check)() noexcept)
+        : screen(fds[1]), out(&screen), buf(fds[0], out, check), in(&buf) {}
+    console_buf screen;
+    std::ostream out;
+    inputbuf buf;
+    std::istream in;
+};
+
+class InputBuf : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(pipe(fds_), 0); }
+    void TearDown() override {
+        close(fds_[0]);
+        if (fds_[1] >= 0) close(fds_[1]);
+    }
+    void feed(const std::string& text) {
+        ASSERT_EQ(write(fds_[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    }
+    void close_input() {
+        close(fds_[1]);
+        fds_[1] = -1;
+    }
+    int fds_[2] = {-1, -1};
+};
+
+TEST_F(InputBuf, TheConsoleIsFlushedOnlyBeforeTheGameWaits) {
+    game_input game(fds_, never);
+    auto& [screen, out, buf, in] = game;
+
+    feed("first\nsecond\n");
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));  // the first read waits for nothing: input is there
+    EXPECT_EQ(line, "first");
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_EQ(line, "second");
+    EXPECT_EQ(screen.flushes, 0);
+
+    // Nothing is left: the prompt must be out before the read waits for the answer.
+    screen.answers = {"third\n"};
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_EQ(line, "third");
+    EXPECT_EQ(screen.flushes, 1);
+
+    close_input();
+    EXPECT_FALSE(std::getline(in, line));
+    EXPECT_TRUE(in.eof());
+}
+
+TEST_F(InputBuf, LinesLongerThanTheBufferArriveWhole) {
+    game_input game(fds_, never);
+    auto& [screen, out, buf, in] = game;
+
+    const std::string long_line(50000, 'x');
+    // More than a pipe holds: written while the game reads.
+    joining_thread writer([&] {
+        feed(long_line + long_line + "\nshort\n");
+        close_input();
+    });
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_EQ(line, long_line + long_line);
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_EQ(line, "short");
+    EXPECT_FALSE(std::getline(in, line));
+    writer.join();
+}
+
+// A line whose line feed comes only with a later read is the text of those reads alone, however
+// much of an older line the buffer still holds beyond them.
+TEST_F(InputBuf, ALineInTwoReadsTakesNothingOld) {
+    game_input game(fds_, never);
+    auto& [screen, out, buf, in] = game;
+
+    feed("0123456789\n");
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_EQ(line, "0123456789");
+    screen.answers = {"ab", "c\n"};  // each read waits, so each answer is a read of its own
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_EQ(line, "abc");
+    EXPECT_EQ(screen.flushes, 2);
+}
+
+// The input ends at the next line once the game is interrupted, though more is at hand.
+TEST_F(InputBuf, AnInterruptionEndsTheInputAtTheNextLine) {
+    game_input game(fds_, interrupted_by_hand);
+    auto& [screen, out, buf, in] = game;
+
+    interrupted = false;
+    feed("first\nsecond\nthird\n");
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_EQ(line, "first");
+    interrupted = true;
+    EXPECT_FALSE(std::getline(in, line)) << line;
+    EXPECT_TRUE(in.eof());
+    interrupted = false;
+}
+
+// Raised by the look that the game takes just before it waits, after that look said no: the
+// interruption comes between the look and the wait, and only the wake pipe can end the wait.
+bool flushed = false;
+bool raised = false;
+bool interrupted_just_before_the_wait() noexcept {
+    if (flushed && !raised) {
+        raised = true;
+        (void)std::raise(SIGINT);
+        return false;
+    }
+    return interrupt::pending();
+}
+
+class flag_console : public std::streambuf {
+protected:
+    int sync() override {
+        flushed = true;
+        return 0;
+    }
+};
+
+TEST_F(InputBuf, AnInterruptionJustBeforeTheWaitEndsIt) {
+    // In a child process of its own, as the interruption's handlers are for the whole process.
+    EXPECT_EXIT(
+        {
+            interrupt::install();
+            alarm(10);  // a wait that nothing ends is killed, and the test fails
+            flag_console screen;
+            std::ostream out(&screen);
+            inputbuf buf(fds_[0], out, interrupted_just_before_the_wait);
+            std::istream in(&buf);
+            std::string line;
+            const bool got = static_cast<bool>(std::getline(in, line));
+            std::_Exit(!got && raised && interrupt::pending() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace guessinggame

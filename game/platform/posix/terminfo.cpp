@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: MIT
+#include "game/platform/posix/terminfo.h"
+
+#include <ostream>
+
+#ifndef _WIN32
+// term.h defines a macro for every capability name (lines, columns, ...): it comes last, and
+// only here.
+#include <term.h>
+#endif
+
+namespace guessinggame {
+
+#ifdef _WIN32
+
+// Windows has no terminfo database: no type is known there.
+terminfo::terminfo(const char* /*name*/, int /*fd*/) noexcept {}
+terminfo::~terminfo() = default;
+void terminfo::clear(std::ostream& /*out*/) const {}
+
+#else
+
+namespace {
+
+// Where tputs sends the characters it writes; tputs takes no context of its own.
+std::ostream* target = nullptr;
+
+int put_char(int c) {
+    target->put(static_cast<char>(c));
+    return c;
+}
+
+// tigetstr's answer for a capability that is not a string at all.
+const char* const not_a_string = reinterpret_cast<const char*>(-1);  // NOLINT(performance-no-int-to-ptr)
+
+}  // namespace
+
+terminfo::terminfo(const char* name, int fd) noexcept {
+    if (name == nullptr || *name == '\0') return;
+    TERMINAL* const previous = cur_term;
+    int status = 0;
+    if (setupterm(name, fd, &status) != 0) {  // ERR
+        // A failed setupterm may leave cur_term changed.
+        set_curterm(previous);
+        return;
+    }
+    term_ = cur_term;
+    const char* const cap = tigetstr("clear");
+    if (cap != nullptr && cap != not_a_string && *cap != '\0') clear_ = cap;
+    set_curterm(previous);
+}
+
+terminfo::~terminfo() {
+    if (term_ != nullptr) del_curterm(static_cast<TERMINAL*>(term_));
+}
+
+void terminfo::clear(std::ostream& out) const {
+    if (clear_ == nullptr) return;
+    TERMINAL* const previous = set_curterm(static_cast<TERMINAL*>(term_));
+    target = &out;
+    tputs(clear_, 1, put_char);
+    target = nullptr;
+    set_curterm(previous);
+}
+
+#endif
+
+}  // namespace guessinggame

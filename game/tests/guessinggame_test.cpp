@@ -1,0 +1,797 @@
+// SPDX-License-Identifier: MIT
+// Runs the built game as a process: at a pseudo-terminal, interrupted, killed, and flooded.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "game/testing/joining_thread.h"
+#include "game/testing/gamecheck.h"
+#include "game/logic/screens.h"
+
+namespace guessinggame {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder for one test's guess.txt, removed afterwards.
+class Process : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string dir_name = "guessinggame_test_" + std::to_string(getpid()) + "_" +
+                               testing::UnitTest::GetInstance()->current_test_info()->name();
+        // A parameterised test's name holds a '/': the folder takes the name without it.
+        std::replace(dir_name.begin(), dir_name.end(), '/', '_');
+        dir_ = fs::temp_directory_path() / dir_name;
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // How a game is started: its standard streams (-1 leaves one closed), and whether it runs in
+    // a session of its own, with `in` as its controlling terminal.
+    struct launch {
+        int in = -1;
+        int out = -1;
+        int err = -1;
+        bool new_session = false;
+        std::function<void()> setup;  // run in the child just before the game starts
+        fs::path cwd;                 // the test's folder when empty
+    };
+
+    // Starts the game in the test's folder. Whatever the test runner ignores or blocks, the game
+    // starts with the signals' default actions.
+    pid_t start(const launch& how) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            struct sigaction default_action {};
+            default_action.sa_handler = SIG_DFL;
+            for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ}) sigaction(sig, &default_action, nullptr);
+            sigset_t none;
+            sigemptyset(&none);
+            sigprocmask(SIG_SETMASK, &none, nullptr);
+            if (how.new_session) {
+                setsid();
+                ioctl(how.in, TIOCSCTTY, 0);
+            }
+            const int fds[] = {how.in, how.out, how.err};
+            for (int fd = 0; fd < 3; ++fd)
+                if (fds[fd] >= 0) dup2(fds[fd], fd);
+            // The test's other ends of the pipes must not stay open in the game.
+            close_range(3, ~0U, 0);
+            for (int fd = 0; fd < 3; ++fd)
+                if (fds[fd] < 0) close(fd);
+            if (how.setup) how.setup();
+            const fs::path& cwd = how.cwd.empty() ? dir_ : how.cwd;
+#ifdef GUESSINGGAME_EMULATOR
+            // A cross-built game runs under the emulator that runs this test.
+            if (chdir(cwd.c_str()) == 0)
+                execl(GUESSINGGAME_EMULATOR, GUESSINGGAME_EMULATOR, GUESSINGGAME_EXE, static_cast<char*>(nullptr));
+#else
+            if (chdir(cwd.c_str()) == 0) execl(GUESSINGGAME_EXE, "guessinggame", static_cast<char*>(nullptr));
+#endif
+            _exit(127);
+        }
+        return pid;
+    }
+    pid_t start(int in, int out, bool new_session) { return start({in, out, out, new_session, {}, {}}); }
+
+    // Waits for the game to end; one that is still running after a while is killed, and fails.
+    static int wait_for(pid_t pid) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        int status = 0;
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ADD_FAILURE() << "the game did not end";
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                return status;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return status;
+    }
+
+    // Reads fd until the text holds `until` (or, when empty, until the other end closes);
+    // gives up after a few seconds, so that a stuck game fails the test instead of hanging it.
+    static std::string read_from(int fd, const std::string& until = {}) {
+        std::string text;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (!until.empty() && text.find(until) != std::string::npos) break;
+            pollfd p{fd, POLLIN, 0};
+            if (poll(&p, 1, 100) <= 0) continue;
+            char buf[4096];
+            const ssize_t n = read(fd, buf, sizeof buf);
+            if (n <= 0) break;  // closed; a pseudo-terminal says EIO
+            text.append(buf, static_cast<std::size_t>(n));
+        }
+        return text;
+    }
+
+    // A game on pipes: the test writes its input to `input` and reads its output from `output`.
+    struct piped {
+        pid_t pid;
+        int input;
+        int output;
+    };
+    // In the test's folder, or in cwd.
+    piped start_piped(const fs::path& cwd = {}) {
+        int to_game[2] = {-1, -1};
+        int from_game[2] = {-1, -1};
+        EXPECT_EQ(pipe(to_game), 0);
+        EXPECT_EQ(pipe(from_game), 0);
+        const pid_t pid = start({to_game[0], from_game[1], from_game[1], false, {}, cwd});
+        close(to_game[0]);
+        close(from_game[1]);
+        return {pid, to_game[1], from_game[0]};
+    }
+
+    [[nodiscard]] std::string log_text(const fs::path& dir = {}) const {
+        std::ifstream in((dir.empty() ? dir_ : dir) / "guess.txt", std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    fs::path dir_;
+};
+
+// The first winning number, as the never seeded generator gives it.
+int first_draw() {
+    std::srand(1);
+    return std::rand() % 20 + 1;
+}
+
+// A number that loses the first round.
+std::string losing_guess() { return std::to_string(first_draw() == 7 ? 8 : 7); }
+
+// Writes all of text to fd: 0, or the errno of the write that failed. A game that has ended
+// takes no more input: that is EPIPE here, never a SIGPIPE, since this process ignores it.
+[[nodiscard]] int send(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = write(fd, text.data(), text.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0 ? errno : EIO;
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return 0;
+}
+
+// This process writes to games that may have ended by then: a write to one is EPIPE, as it is
+// to a test run by hand, outside ctest (which starts its tests with SIGPIPE ignored).
+class IgnoreBrokenPipes : public testing::Environment {
+public:
+    void SetUp() override { (void)std::signal(SIGPIPE, SIG_IGN); }
+};
+testing::Environment* const ignore_broken_pipes = testing::AddGlobalTestEnvironment(new IgnoreBrokenPipes);
+
+// Counts the times what occurs in text.
+std::size_t count(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+// A game of `rounds` rounds of stake 1, each answered yes but the last.
+std::string long_script(int rounds) {
+    std::string s = "\nGuest\n30\n500\n";
+    for (int r = 1; r <= rounds; ++r) s += "1\n" + std::to_string(r % 20 + 1) + (r < rounds ? "\ny\n" : "\nn\n");
+    return s;
+}
+
+// A pseudo-terminal for the game: the test holds its master side.
+struct pty {
+    int master = -1;
+    int slave = -1;
+};
+
+pty open_pty(int slave_flags) {
+    pty p;
+    p.master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (p.master < 0 || grantpt(p.master) != 0 || unlockpt(p.master) != 0) return p;
+    p.slave = open(ptsname(p.master), O_RDWR | slave_flags);
+    return p;
+}
+
+struct terminal_type {
+    const char* name;
+    const char* term;   // TERM's value; null for TERM unset
+    std::string clear;  // what the terminal's description says clears it; empty for none
+};
+
+void PrintTo(const terminal_type& c, std::ostream* os) { *os << c.name; }
+
+class AtATerminal : public testing::WithParamInterface<terminal_type>, public Process {};
+
+// The console is cleared as TERM's terminfo description says, before each rules screen and at
+// no other time; a terminal without a clear, or no TERM, gets no control sequence at all.
+TEST_P(AtATerminal, EveryRulesScreenStartsOnAConsoleClearedAsTheTerminalSays) {
+    const terminal_type& c = GetParam();
+    const pty terminal = open_pty(0);
+    ASSERT_GE(terminal.slave, 0);
+
+    const pid_t pid = start({terminal.slave,
+                             terminal.slave,
+                             terminal.slave,
+                             true,
+                             [&c] {
+                                 if (c.term != nullptr)
+                                     setenv("TERM", c.term, 1);
+                                 else
+                                     unsetenv("TERM");
+                             },
+                             {}});
+    close(terminal.slave);
+    const std::string input = "\nGuest\n30\n500\n10\n21\n5\ny\n10\n5\nn\n";
+    ASSERT_EQ(send(terminal.master, input), 0);
+    const std::string screen = read_from(terminal.master);
+    close(terminal.master);
+    const int status = wait_for(pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    const std::size_t rules = count(screen, "RULES OF THE GAME");
+    EXPECT_EQ(rules, 2U) << screen;
+    if (c.clear.empty()) {
+        EXPECT_EQ(screen.find('\x1b'), std::string::npos) << screen;
+        return;
+    }
+    // The terminal turns each line feed into a carriage return and a line feed.
+    const std::string screen_top = c.clear + "\r\n\r\n" + std::string(80, '*') + "\r\n\t\tRULES OF THE GAME\r\n";
+    EXPECT_EQ(count(screen, screen_top), rules) << screen;
+    // Nothing is cleared before the first round, and the farewell is not cleared away.
+    EXPECT_GT(screen.find(c.clear), screen.find("Enter Deposit money"));
+    EXPECT_LT(screen.rfind(c.clear), screen.find("ZORVA guessinggame wishes you good luck"));
+}
+
+const terminal_type terminal_types[] = {
+    {"Xterm", "xterm", "\x1b[H\x1b[2J"},
+    {"Dumb", "dumb", ""},
+    {"TermUnset", nullptr, ""},
+    {"UnknownType", "no-such-terminal-type", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Process, AtATerminal, testing::ValuesIn(terminal_types),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST_F(Process, AGameKilledAtThePlayAgainPromptKeepsItsLog) {
+    const piped game = start_piped();
+    const std::string input = "\nGuest\n30\n500\n100\n" + losing_guess() + "\n";
+    ASSERT_EQ(send(game.input, input), 0);
+    const std::string shown = read_from(game.output, "-->Do you want to play again (y/n)? ");
+    ASSERT_NE(shown.find("-->Do you want to play again (y/n)? "), std::string::npos) << shown;
+
+    kill(game.pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(game.pid, &status, 0), game.pid);
+    close(game.input);
+    close(game.output);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(log_text(), "\nNAME:Guest\nAGE:30\nAMOUNT: RS.500\nBETAMOUNT1:100\nLOST RS.100\nAMOUNT: RS.400\n");
+}
+
+const std::string header500 = "\nNAME:Guest\nAGE:30\nAMOUNT: RS.500\n";
+const std::string farewell_line = "ZORVA guessinggame wishes you good luck. Your balance money is RS. ";
+
+// The first prompt is out before the game waits for its first answer, though no input has come.
+TEST_F(Process, TheFirstPromptShowsBeforeAnyInputComes) {
+    const piped game = start_piped();
+    const std::string shown = read_from(game.output, "PRESS \"ENTER\n");
+    EXPECT_NE(shown.find("PRESS \"ENTER\n"), std::string::npos) << shown;
+    const std::string input = "\nKid\n17\n";
+    ASSERT_EQ(send(game.input, input), 0);
+    close(game.input);
+    read_from(game.output);
+    close(game.output);
+    const int status = wait_for(game.pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// Ctrl-D at a terminal after typing a stake hands the game "100" without a line feed, then a
+// second Ctrl-D ends the input: the stake is taken, and the game ends at the number prompt.
+TEST_F(Process, EndOfInputTypedAtATerminalEndsTheGame) {
+    const pty terminal = open_pty(O_NOCTTY);
+    ASSERT_GE(terminal.slave, 0);
+    const pid_t pid = start(terminal.slave, terminal.slave, true);
+    close(terminal.slave);
+    const std::string input = "\nGuest\n30\n500\n";
+    ASSERT_EQ(send(terminal.master, input), 0);
+    std::string screen = read_from(terminal.master, "Guest,enter money to bet : RS.");
+    ASSERT_NE(screen.find("Guest,enter money to bet : RS."), std::string::npos) << screen;
+    ASSERT_EQ(send(terminal.master, "100\x04"), 0);
+    screen += read_from(terminal.master, "100");
+    ASSERT_EQ(send(terminal.master, "\x04"), 0);  // the terminal's end-of-file character
+    screen += read_from(terminal.master);
+    close(terminal.master);
+    const int status = wait_for(pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_NE(screen.find("Guess your number to bet between 1 to 20 :"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("ZORVA guessinggame wishes you good luck. Your balance money is RS. 500"), std::string::npos)
+        << screen;
+    EXPECT_EQ(log_text(), "\nNAME:Guest\nAGE:30\nAMOUNT: RS.500\nBETAMOUNT1:100\nCURRENT AMOUNT IN HAND: RS.500\n");
+}
+
+struct interruption {
+    const char* name;
+    int sig;
+    std::string input;    // brings the game to the prompt
+    std::string prompt;   // what the game shows last before it waits
+    std::string log;      // guess.txt afterwards
+    std::string balance;  // in the farewell; empty for none
+};
+
+// Shown in test names instead of the bytes of the case.
+void PrintTo(const interruption& c, std::ostream* os) { *os << c.name; }
+
+class Interrupted : public testing::WithParamInterface<interruption>, public Process {};
+
+// The game ends as at end of input, then dies of the signal it caught.
+TEST_P(Interrupted, EndsTheGameThenDiesOfTheSignal) {
+    const interruption& c = GetParam();
+    const piped game = start_piped();
+    ASSERT_EQ(send(game.input, c.input), 0);
+    std::string shown = read_from(game.output, c.prompt);
+    ASSERT_NE(shown.find(c.prompt), std::string::npos) << shown;
+    kill(game.pid, c.sig);
+    shown += read_from(game.output);
+    close(game.output);
+    const int status = wait_for(game.pid);
+    close(game.input);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), c.sig);
+    EXPECT_EQ(log_text(), c.log);
+    if (c.balance.empty())
+        EXPECT_EQ(shown.find(farewell_line), std::string::npos) << shown;
+    else
+        EXPECT_NE(shown.find(farewell_line + c.balance + "\n"), std::string::npos) << shown;
+}
+
+const interruption interruptions[] = {
+    {"CtrlCAtTheName", SIGINT, "\n", "Enter your name : ", "", ""},
+    {"TermAtTheStake", SIGTERM, "\nGuest\n30\n500\n", "Guest,enter money to bet : RS.",
+     header500 + "CURRENT AMOUNT IN HAND: RS.500\n", "500"},
+    {"HangUpAtTheNumber", SIGHUP, "\nGuest\n30\n500\n100\n", "Guess your number to bet between 1 to 20 :",
+     header500 + "BETAMOUNT1:100\nCURRENT AMOUNT IN HAND: RS.500\n", "500"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Process, Interrupted, testing::ValuesIn(interruptions),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// Signals at random moments of fast scripted games: every log is well formed and closed once.
+TEST_F(Process, InterruptedAtAnyMomentTheLogIsClosedExactlyOnce) {
+    const std::string script = long_script(300);
+    std::mt19937 gen(20261222);
+    std::uniform_int_distribution<int> delay_us(0, 3000);
+    const int sigs[] = {SIGINT, SIGTERM, SIGHUP};
+    const int devnull = open("/dev/null", O_WRONLY);
+    ASSERT_GE(devnull, 0);
+    int interrupted = 0;
+    for (int run = 0; run < 150; ++run) {
+        fs::remove(dir_ / "guess.txt");
+        int to_game[2];
+        ASSERT_EQ(pipe(to_game), 0);
+        const pid_t pid = start(to_game[0], devnull, false);
+        close(to_game[0]);
+        ASSERT_EQ(send(to_game[1], script), 0);
+        const int sig = sigs[run % 3];
+        std::this_thread::sleep_for(std::chrono::microseconds(delay_us(gen)));
+        kill(pid, sig);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        close(to_game[1]);
+        // Signalled before it caught anything, or after it had finished, the game may end
+        // either way; caught, it dies of the signal.
+        ASSERT_TRUE(WIFSIGNALED(status) ? WTERMSIG(status) == sig : WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        interrupted += WIFSIGNALED(status) ? 1 : 0;
+        const std::string log = log_text();
+        ASSERT_EQ(log_fault(log), "") << "run " << run << ":\n" << log;
+        ASSERT_EQ(count(log, "CURRENT AMOUNT IN HAND"), log.empty() ? 0U : 1U) << log;
+    }
+    close(devnull);
+    EXPECT_GT(interrupted, 0);
+}
+
+TEST_F(Process, CtrlCTypedAtATerminalEndsTheGame) {
+    const pty terminal = open_pty(O_NOCTTY);
+    ASSERT_GE(terminal.slave, 0);
+    const int master = terminal.master;
+    const pid_t pid = start(terminal.slave, terminal.slave, true);
+    close(terminal.slave);
+    const std::string input = "\nGuest\n30\n500\n";
+    ASSERT_EQ(send(master, input), 0);
+    std::string screen = read_from(master, "Guest,enter money to bet : RS.");
+    ASSERT_NE(screen.find("Guest,enter money to bet : RS."), std::string::npos) << screen;
+    ASSERT_EQ(send(master, "\x03"), 0);  // the terminal's interrupt character
+    screen += read_from(master);
+    close(master);
+    const int status = wait_for(pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), SIGINT);
+    EXPECT_NE(screen.find(farewell_line + "500"), std::string::npos) << screen;
+    EXPECT_EQ(log_text(), header500 + "CURRENT AMOUNT IN HAND: RS.500\n");
+}
+
+// An interruption frees a game blocked on a console whose reader reads no more: the game ends
+// as interrupted, with its log closed, though its farewell cannot be shown.
+TEST_F(Process, AnInterruptionFreesAGameBlockedOnAStalledConsole) {
+    const piped game = start_piped();
+    const std::string script = long_script(300);  // far more text than a pipe holds
+    ASSERT_EQ(send(game.input, script), 0);
+    close(game.input);
+    // The console is never read: once its pipe is full, the game waits in a write.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kill(game.pid, SIGTERM);
+    const int status = wait_for(game.pid);
+    close(game.output);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    const std::string log = log_text();
+    EXPECT_EQ(log_fault(log), "") << log;
+    EXPECT_EQ(count(log, "CURRENT AMOUNT IN HAND"), 1U) << log;
+    EXPECT_LT(count(log, "BETAMOUNT"), 300U) << log;
+}
+
+// How a row sets up the game's console, its log and what happens while it plays.
+enum class console_setup { pipe, closed, full_device, non_blocking_slow_reader };
+enum class log_setup { file, directory, full_device, fifo_without_reader, fifo_reader_leaves, size_limit, full_disk };
+enum class midway { nothing, log_reader_leaves, console_reader_leaves, pipe_signal_sent };
+// What must hold of the console and the log: the same as the game without the fault, the
+// text of the row, or (log only) records that form a chain with one closing line.
+enum class expect { as_without_fault, exactly, not_read, well_formed };
+
+struct fault {
+    const char* name;
+    bool stdin_closed;
+    console_setup console;
+    bool sigpipe_ignored;  // by whoever started the game
+    log_setup log;
+    std::string input;  // sent at once
+    std::string at;     // if set: the console text after which `then` happens
+    midway then;
+    std::string rest;  // the input sent after that
+    expect console_is;
+    std::string console_text;
+    std::string errors;  // standard error, exactly
+    int exit_code;       // -1: the game dies of `signal`
+    int signal;
+    expect log_is;
+    std::string log_text;
+};
+
+void PrintTo(const fault& c, std::ostream* os) { *os << c.name; }
+
+// The game's standard output as the row sets it up: a pipe's write end (its read end in
+// from_game[0]), /dev/full, or -1 for closed.
+int open_console(console_setup how, int (&from_game)[2]) {
+    switch (how) {
+        case console_setup::closed: return -1;
+        case console_setup::full_device: {
+            const int fd = open("/dev/full", O_WRONLY);
+            EXPECT_GE(fd, 0);
+            return fd;
+        }
+        case console_setup::pipe:
+        case console_setup::non_blocking_slow_reader: break;
+    }
+    if (pipe(from_game) != 0) {
+        ADD_FAILURE() << "pipe: " << std::strerror(errno);
+        return -1;
+    }
+    if (how == console_setup::non_blocking_slow_reader) {
+        EXPECT_EQ(fcntl(from_game[1], F_SETFL, fcntl(from_game[1], F_GETFL) | O_NONBLOCK), 0);
+    }
+    return from_game[1];
+}
+
+// What a game under a fault showed and said, and how it ended.
+struct faulty_run {
+    std::string console;
+    std::string log_read;  // what the FIFO's reader got
+    std::string told;      // standard error
+    int status = 0;
+};
+
+// Reads the console as a reader that takes a little at a time, so that the game's writes find
+// the pipe full.
+std::string read_slowly(int fd) {
+    std::string text;
+    char buf[4096];
+    for (ssize_t n = 0; (n = read(fd, buf, sizeof buf)) > 0;) {
+        text.append(buf, static_cast<std::size_t>(n));
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+    return text;
+}
+
+class Faulty : public testing::WithParamInterface<fault>, public Process {
+protected:
+    void TearDown() override {
+        if (!mounted_.empty()) umount2(mounted_.c_str(), MNT_DETACH);
+        Process::TearDown();
+    }
+    // Plays the row's game in dir under its fault.
+    faulty_run play(const fault& c, const fs::path& dir) {
+        const fs::path log_path = dir / "guess.txt";
+        const int log_reader =
+            c.log == log_setup::fifo_reader_leaves ? open(log_path.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+        int to_game[2] = {-1, -1};
+        int from_game[2] = {-1, -1};
+        int errors[2] = {-1, -1};
+        faulty_run run;
+        if (pipe(errors) != 0 || (!c.stdin_closed && pipe(to_game) != 0)) {
+            ADD_FAILURE() << "pipe: " << std::strerror(errno);
+            return run;
+        }
+        // A game that a fault ended early takes no more: EPIPE is that, and the row's checks
+        // say whether it should have ended.
+        const auto feed = [&](const std::string& text) {
+            if (to_game[1] < 0) return;
+            const int error = send(to_game[1], text);
+            EXPECT_TRUE(error == 0 || error == EPIPE) << std::strerror(error);
+        };
+        // The whole input is there before the game starts, so that when it first waits for input,
+        // and so flushes its console, depends on the input alone.
+        feed(c.input);
+        const int console_out = open_console(c.console, from_game);
+        const pid_t pid = start({to_game[0], console_out, errors[1], false,
+                                 [&c] {
+                                     if (c.log == log_setup::size_limit) {
+                                         const rlimit limit{60, 60};
+                                         setrlimit(RLIMIT_FSIZE, &limit);
+                                     }
+                                     if (c.sigpipe_ignored) (void)signal(SIGPIPE, SIG_IGN);
+                                 },
+                                 dir});
+        for (const int fd : {to_game[0], console_out, errors[1]})
+            if (fd >= 0) close(fd);
+        if (!c.at.empty()) {
+            run.console = read_from(from_game[0], c.at);
+            EXPECT_NE(run.console.find(c.at), std::string::npos) << run.console;
+            switch (c.then) {
+                case midway::nothing: break;
+                case midway::log_reader_leaves:
+                    run.log_read = read_from(log_reader, header500);
+                    close(log_reader);
+                    break;
+                case midway::console_reader_leaves:
+                    close(from_game[0]);
+                    from_game[0] = -1;
+                    break;
+                case midway::pipe_signal_sent: kill(pid, SIGPIPE); break;
+            }
+            feed(c.rest);
+        }
+        if (to_game[1] >= 0) close(to_game[1]);
+        if (from_game[0] >= 0) {
+            run.console += c.console == console_setup::non_blocking_slow_reader ? read_slowly(from_game[0])
+                                                                                : read_from(from_game[0]);
+            close(from_game[0]);
+        }
+        run.told = read_from(errors[0]);
+        close(errors[0]);
+        run.status = wait_for(pid);
+        return run;
+    }
+
+    // Plays input in dir on a sound machine, and gives its console text.
+    std::string play_clean(const std::string& input, const fs::path& dir) {
+        const piped clean = start_piped(dir);
+        EXPECT_EQ(send(clean.input, input), 0);
+        close(clean.input);
+        std::string console = read_from(clean.output);
+        close(clean.output);
+        const int status = wait_for(clean.pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        return console;
+    }
+
+    fs::path mounted_;  // the small tmpfs, while it is mounted
+};
+
+const std::string lose_one = "\nGuest\n30\n500\n100\n" + losing_guess() + "\nn\n";
+const std::string lost_one_log = header500 + "BETAMOUNT1:100\nLOST RS.100\nAMOUNT: RS.400\n";
+const std::string stake_prompt = "Guest,enter money to bet : RS.";
+const std::string again_prompt = "-->Do you want to play again (y/n)? ";
+// A log line that fills a tmpfs of one page all but the room for a header and a bet line.
+const std::string filler = std::string(4036, 'x') + "\n";
+const std::string banner_text = [] {
+    std::ostringstream s;
+    banner(s);
+    return s.str();
+}();
+
+std::string log_told(const std::string& reason, bool opened) {
+    return "guessinggame: guess.txt: " + reason +
+           (opened ? "; the rest of this game is not recorded\n" : "; this game is not recorded\n");
+}
+
+// Sets up guess.txt in dir as the row says; gives why the row cannot run here, or nothing.
+std::string set_up_log(const fault& c, const fs::path& dir, fs::path& mounted) {
+    const fs::path log_path = dir / "guess.txt";
+    switch (c.log) {
+        case log_setup::file:
+        case log_setup::size_limit: break;
+        case log_setup::directory: fs::create_directory(log_path); break;
+        case log_setup::full_device: fs::create_symlink("/dev/full", log_path); break;
+        case log_setup::fifo_without_reader:
+        case log_setup::fifo_reader_leaves:
+            if (mkfifo(log_path.c_str(), 0600) != 0) return std::string("mkfifo: ") + std::strerror(errno);
+            break;
+        case log_setup::full_disk:
+            if (geteuid() != 0) return "mounting a small tmpfs needs root";
+            if (mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=4k") != 0)
+                return std::string("a small tmpfs could not be mounted: ") + std::strerror(errno);
+            mounted = dir;
+            std::ofstream(log_path, std::ios::binary) << filler;
+            break;
+    }
+    return {};
+}
+
+// Whatever breaks, the game neither hangs nor spins, keeps its log whole, tells what went wrong
+// on standard error once, and exits as the fault calls for.
+TEST_P(Faulty, EndsSoundlyAndSaysWhatWentWrong) {
+    const fault& c = GetParam();
+    // The game plays in a folder of its own; the same game on a sound machine plays beside it.
+    const fs::path game_dir = dir_ / "game";
+    const fs::path clean_dir = dir_ / "clean";
+    fs::create_directory(game_dir);
+    fs::create_directory(clean_dir);
+    const fs::path log_path = game_dir / "guess.txt";
+    if (const std::string why = set_up_log(c, game_dir, mounted_); !why.empty()) GTEST_SKIP() << why;
+
+    const faulty_run run = play(c, game_dir);
+    const std::string log = fs::is_regular_file(log_path) ? log_text(game_dir) : "";
+    if (c.exit_code >= 0) {
+        EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == c.exit_code) << run.status;
+    } else {
+        EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == c.signal) << run.status;
+    }
+    EXPECT_EQ(run.told, c.errors);
+
+    const bool compared = c.console_is == expect::as_without_fault || c.log_is == expect::as_without_fault;
+    const std::string clean_console = compared ? play_clean(c.input + c.rest, clean_dir) : "";
+    switch (c.console_is) {
+        case expect::as_without_fault: EXPECT_EQ(run.console, clean_console); break;
+        case expect::exactly: EXPECT_EQ(run.console, c.console_text); break;
+        case expect::not_read:
+        case expect::well_formed: break;
+    }
+    switch (c.log_is) {
+        case expect::as_without_fault: EXPECT_EQ(log, log_text(clean_dir)); break;
+        case expect::exactly: EXPECT_EQ(c.log == log_setup::fifo_reader_leaves ? run.log_read : log, c.log_text); break;
+        case expect::well_formed:
+            EXPECT_EQ(log_fault(log), "") << log;
+            EXPECT_EQ(count(log, "CURRENT AMOUNT IN HAND"), 1U) << log;
+            EXPECT_LT(count(log, "BETAMOUNT"), 100U) << "the game played on without its console";
+            break;
+        case expect::not_read: break;
+    }
+    // Whatever the file holds ends with a whole line.
+    if (!log.empty()) {
+        EXPECT_EQ(log.back(), '\n');
+    }
+}
+
+using cs = console_setup;
+using ls = log_setup;
+using ex = expect;
+
+const fault faults[] = {
+    {"StdinClosed", true, cs::pipe, false, ls::file, "", "", midway::nothing, "", ex::exactly,
+     banner_text + "\nPRESS \"ENTER\n", "", 0, 0, ex::exactly, ""},
+    {"StdinAndStdoutClosed", true, cs::closed, false, ls::file, "", "", midway::nothing, "", ex::not_read, "", "", 0, 0,
+     ex::exactly, ""},
+    {"LogIsADirectory", false, cs::pipe, false, ls::directory, lose_one, "", midway::nothing, "", ex::as_without_fault,
+     "", log_told("Is a directory", false), 0, 0, ex::not_read, ""},
+    {"LogOnAFullDevice", false, cs::pipe, false, ls::full_device, lose_one, "", midway::nothing, "",
+     ex::as_without_fault, "", log_told("No space left on device", true), 0, 0, ex::not_read, ""},
+    {"LogFifoWithoutReader", false, cs::pipe, false, ls::fifo_without_reader, lose_one, "", midway::nothing, "",
+     ex::as_without_fault, "", log_told("No such device or address", false), 0, 0, ex::not_read, ""},
+    {"LogFifoReaderLeaves", false, cs::pipe, false, ls::fifo_reader_leaves, "\nGuest\n30\n500\n", stake_prompt,
+     midway::log_reader_leaves, "100\n" + losing_guess() + "\nn\n", ex::as_without_fault, "",
+     log_told("Broken pipe", true), 0, 0, ex::exactly, header500},
+    {"LogFileSizeLimit", false, cs::pipe, false, ls::size_limit, lose_one, "", midway::nothing, "",
+     ex::as_without_fault, "", log_told("File too large", true), 0, 0, ex::exactly, header500 + "BETAMOUNT1:100\n"},
+    {"LogOnAFullDisk", false, cs::pipe, false, ls::full_disk, lose_one, "", midway::nothing, "", ex::as_without_fault,
+     "", log_told("No space left on device", true), 0, 0, ex::exactly, filler + header500 + "BETAMOUNT1:100\n"},
+    {"StdoutOnAFullDevice", false, cs::full_device, false, ls::file, long_script(200), "", midway::nothing, "",
+     ex::not_read, "", "guessinggame: standard output: No space left on device\n", 1, 0, ex::well_formed, ""},
+    {"StdoutGone", false, cs::pipe, false, ls::file, "\nGuest\n30\n500\n100\n" + losing_guess() + "\n", again_prompt,
+     midway::console_reader_leaves, "y\n", ex::not_read, "", "guessinggame: standard output: Broken pipe\n", -1,
+     SIGPIPE, ex::exactly, lost_one_log + "CURRENT AMOUNT IN HAND: RS.400\n"},
+    {"StdoutGoneWithSigpipeIgnored", false, cs::pipe, true, ls::file, "\nGuest\n30\n500\n100\n" + losing_guess() + "\n",
+     again_prompt, midway::console_reader_leaves, "y\n", ex::not_read, "",
+     "guessinggame: standard output: Broken pipe\n", 1, 0, ex::exactly,
+     lost_one_log + "CURRENT AMOUNT IN HAND: RS.400\n"},
+    {"StdoutNonBlockingWithASlowReader", false, cs::non_blocking_slow_reader, false, ls::file, long_script(300), "",
+     midway::nothing, "", ex::as_without_fault, "", "", 0, 0, ex::as_without_fault, ""},
+    {"PipeSignalNotFromTheConsole", false, cs::pipe, false, ls::file, "\nGuest\n30\n500\n", stake_prompt,
+     midway::pipe_signal_sent, "100\n" + losing_guess() + "\nn\n", ex::as_without_fault, "", "", 0, 0,
+     ex::as_without_fault, ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Process, Faulty, testing::ValuesIn(faults),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+struct flood {
+    const char* name;
+    std::string before;  // then `size` bytes of `fill`, then `after`
+    char fill;
+    std::string after;
+    std::string log;
+};
+
+void PrintTo(const flood& c, std::ostream* os) { *os << c.name; }
+
+class Flooded : public testing::WithParamInterface<flood>, public Process {};
+
+// However long an answer, the game holds only a bounded part of it, and goes on after it.
+TEST_P(Flooded, HoldsBoundedMemoryAndGoesOn) {
+    constexpr std::size_t size = std::size_t{128} << 20;
+    constexpr long bound_kib = 64 << 10;  // far above the game's own needs, far below the flood
+    const flood& c = GetParam();
+    int to_game[2];
+    ASSERT_EQ(pipe(to_game), 0);
+    const int devnull = open("/dev/null", O_WRONLY);
+    ASSERT_GE(devnull, 0);
+    const pid_t pid = start(to_game[0], devnull, false);
+    close(to_game[0]);
+    close(devnull);
+    joining_thread writer([&] {
+        const auto put = [&](const char* data, std::size_t n) {
+            for (std::size_t at = 0; at < n;) {
+                const ssize_t k = write(to_game[1], data + at, n - at);
+                if (k <= 0) return;
+                at += static_cast<std::size_t>(k);
+            }
+        };
+        put(c.before.data(), c.before.size());
+        const std::string block(1 << 20, c.fill);
+        for (std::size_t sent = 0; sent < size; sent += block.size()) put(block.data(), block.size());
+        put(c.after.data(), c.after.size());
+        close(to_game[1]);
+    });
+    int status = 0;
+    rusage use{};
+    ASSERT_EQ(wait4(pid, &status, 0, &use), pid);
+    writer.join();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_LT(use.ru_maxrss, bound_kib);
+    EXPECT_EQ(log_text(), c.log);
+}
+
+const flood floods[] = {
+    {"NameLine", "\n", 'n', "\n30\n500\n",
+     "\nNAME:" + std::string(1024, 'n') +
+         "\nAGE:30\nAMOUNT: RS.500\n"
+         "CURRENT AMOUNT IN HAND: RS.500\n"},
+    {"NumberAtTheDeposit", "\nGuest\n30\n", '9', "\n500\n", header500 + "CURRENT AMOUNT IN HAND: RS.500\n"},
+    {"NulBytes", "\nGuest\n", '\0', "\n30\n500\n", header500 + "CURRENT AMOUNT IN HAND: RS.500\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Process, Flooded, testing::ValuesIn(floods),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+}  // namespace
+}  // namespace guessinggame
