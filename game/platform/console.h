@@ -7,8 +7,8 @@
 
 namespace guessinggame {
 
-class terminfo;
-
+// The screen behind the game's standard output, and how it is cleared. Every console is made by
+// one of the factories below, so its mode always comes with what that mode needs.
 class console {
 public:
     enum class mode {
@@ -18,8 +18,6 @@ public:
         terminal,  // a terminal cleared as its terminfo description says
     };
 
-    // A console of mode none or ansi.
-    console(std::ostream& out, mode m) noexcept;
     // A console that changed its terminal's mode gives it back.
     ~console();
     console(const console&) = delete;
@@ -27,19 +25,26 @@ public:
     console(console&&) = delete;
     console& operator=(console&&) = delete;
 
+    // A console that is never cleared: output to a pipe or a file.
+    [[nodiscard]] static console none(std::ostream& out);
+    // A console cleared by the common escape sequence, ESC [H ESC [2J.
+    [[nodiscard]] static console ansi(std::ostream& out);
+
     // The console behind standard output, written through out. On Windows it turns on the
-    // console's escape sequences where it can; restore() turns them off again. Elsewhere a
-    // terminal is cleared as the terminfo description named by TERM says; where TERM is unset
-    // or names no type known there, or one without a clear (dumb), nothing clears it.
+    // console's escape sequences where it can; restore() turns them off again, and a console
+    // that cannot take them is cleared through the console API. Elsewhere a terminal is cleared
+    // as the terminfo description named by TERM says; where TERM is unset or names no type known
+    // there, or one without a clear (dumb), nothing clears it.
     [[nodiscard]] static console standard(std::ostream& out);
 
     // A terminal of the terminfo type called name (TERM's value; null for none), on standard
-    // output. Windows has no terminfo database: there it never clears.
+    // output. Windows has no terminfo database: there it is never cleared.
     [[nodiscard]] static console terminal(std::ostream& out, const char* name);
 
 #ifdef _WIN32
-    // The console behind a Windows console output handle, as standard() sets it up.
-    [[nodiscard]] static console attach(std::ostream& out, void* handle);
+    // The Windows console behind a console output handle, cleared through the console API
+    // whatever else it takes: the console test's way to that path.
+    [[nodiscard]] static console native_api(std::ostream& out, void* handle);
 #endif
 
     [[nodiscard]] mode kind() const noexcept { return mode_; }
@@ -58,18 +63,15 @@ public:
     [[nodiscard]] static constexpr bool own_window(unsigned long attached) noexcept { return attached == 1; }
 
 private:
-    console(std::ostream& out, std::unique_ptr<terminfo> type) noexcept;
+    // What a platform keeps of its console: a terminal's description, or a Windows console's
+    // handle and mode.
+    struct native;
+
+    console(std::ostream& out, mode m, std::unique_ptr<native> state) noexcept;
 
     std::ostream& out_;
     mode mode_;
-    std::unique_ptr<terminfo> type_;  // the terminal's description, for mode terminal
-#ifdef _WIN32
-    console(std::ostream& out, mode m, void* handle, unsigned long saved, bool changed) noexcept;
-
-    void* handle_ = nullptr;        // the Windows console handle, when there is one
-    unsigned long saved_mode_ = 0;  // its mode before standard() changed it
-    bool changed_ = false;
-#endif
+    std::unique_ptr<native> native_;
 };
 
 }  // namespace guessinggame

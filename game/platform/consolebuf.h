@@ -13,16 +13,15 @@ namespace guessinggame {
 // Call it before anything else opens a descriptor.
 void keep_standard_open() noexcept;
 
-// Buffers the console's text and writes it to a descriptor.
-// - A descriptor that cannot take more yet (non-blocking, EAGAIN) is waited on: nothing is lost.
-// - A write that waits on a reader that stalled gives way to an interruption
-//   (interrupt::pending): from then on, text that the reader does not take within a moment is
-//   dropped, so the game can end.
-// - A write that fails (the reader gone, EIO, a full disk) loses the console: every later write
-//   fails too, and error() tells why.
-// A failed write is reported to the stream, which then goes bad.
-// A Windows console is written as UTF-16 (WriteConsoleW), so that UTF-8 text shows in every
-// script; pipes and files get the bytes as they are.
+// Buffers the console's text and writes it to a descriptor. A write that fails (the reader
+// gone, EIO, a full disk) loses the console: every later write fails too, error() tells why,
+// and the stream is told, so it goes bad.
+// - On POSIX systems a descriptor that cannot take more yet (non-blocking, EAGAIN) is waited on,
+//   so nothing is lost; and a write that waits on a reader that stalled gives way to an
+//   interruption (interrupt::pending): from then on, text that the reader does not take within
+//   a moment is dropped, so the game can end.
+// - On Windows a console is written as UTF-16 (WriteConsoleW), so that UTF-8 text shows in
+//   every script; pipes and files get the bytes as they are.
 class consolebuf : public std::streambuf {
 public:
     explicit consolebuf(int fd) noexcept;
@@ -53,11 +52,12 @@ private:
     void* console_ = nullptr;      // the console behind fd, when there is one
     std::array<char, 3> carry_{};  // the first bytes of a character split by the last write
     std::size_t carry_size_ = 0;
+#else
+    bool given_up_ = false;  // a stalled reader after an interruption
 #endif
 
     int fd_;
     int error_ = 0;
-    bool given_up_ = false;  // a stalled reader after an interruption
     std::array<char, 8192> buf_{};
 };
 

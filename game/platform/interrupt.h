@@ -16,10 +16,6 @@ void install();
 // so, the handler stops cancelling its reads: call it from that thread only.
 [[nodiscard]] bool pending() noexcept;
 
-// A descriptor that becomes readable once an interruption is caught, for poll beside the
-// input; -1 where there is none (Windows, or before install).
-[[nodiscard]] int wake_fd() noexcept;
-
 // Ends the process the way the caught interruption would have ended it uncaught: on POSIX
 // systems the signal is raised again with its default action; on Windows the process exits as
 // the system's own handler ends a console program.
@@ -28,24 +24,5 @@ void install();
 // Ends the process by SIGPIPE, as a program whose output reader went away ends, unless SIGPIPE
 // was ignored when the program started; then, and on Windows, it returns.
 void end_by_broken_pipe();
-
-#ifndef _WIN32
-// Whether fd is ready for events (POLLIN, POLLOUT) within ms milliseconds (0: now).
-[[nodiscard]] bool ready(int fd, short events, int ms) noexcept;
-
-// Waits until fd is ready for events, or an interruption is caught: interrupted says so, and a
-// signal that lands just before the wait wakes it through wake_fd.
-void wait_ready(int fd, short events, bool (*interrupted)() noexcept) noexcept;
-#endif
-
-#ifdef _WIN32
-// An event (a HANDLE) that is set once an interruption is caught, for a wait beside the input;
-// null before install.
-[[nodiscard]] void* wake_event() noexcept;
-
-// Notes a console control event; true for those that interrupt the game. This is the
-// handler's own logic, without its wait.
-bool note_console_event(unsigned long event) noexcept;
-#endif
 
 }  // namespace guessinggame::interrupt

@@ -38,9 +38,15 @@ protected:
 private:
     // Writes one record whole; false, having told why, when it cannot.
     bool record(std::string_view text);
-    // Takes the last `written` bytes out of the file again, if the file still ends with them.
-    void roll_back(long long written) const noexcept;
     void tell(int error, std::string_view consequence);
+
+    // What each platform does with the file.
+    // Opens path for appending records, creating it if need be; -1, with errno set, if it cannot.
+    [[nodiscard]] static int open_file(const std::string& path) noexcept;
+    static void close_file(int fd) noexcept;
+    // Appends text whole. If it cannot, what it wrote of it is taken out of the file again,
+    // while the file still ends with it, and error says why: false.
+    [[nodiscard]] bool append(std::string_view text, int& error);
 
     std::string path_;
     std::ostream& errors_;

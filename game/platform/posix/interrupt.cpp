@@ -1,96 +1,17 @@
 // SPDX-License-Identifier: MIT
+// Interruptions on POSIX systems: signals, noted by a handler that wakes the game's waits.
 #include "game/platform/interrupt.h"
 
-#ifdef _WIN32
-#include "game/platform/windows/windows_api.h"
-
-#include <atomic>
-#include <cstdlib>
-#else
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
-#endif
+
+#include "game/platform/posix/wait.h"
 
 namespace guessinggame::interrupt {
-
-#ifdef _WIN32
-
-namespace {
-
-// The event caught, plus one (0 while none has come). The handler runs on a thread of its own.
-std::atomic<unsigned long> caught{0};
-// Set once the game's own thread has seen the interruption: from then on it starts no read.
-std::atomic<bool> seen{false};
-HANDLE main_thread = nullptr;
-HANDLE caught_event = nullptr;  // set with caught, for a wait beside the input
-
-// The system gives a closing console five seconds; the game's ending takes far less.
-constexpr DWORD ending_time_ms = 4000;
-// How often the handler cancels the game's read again, until the game has seen the interruption.
-constexpr DWORD cancel_every_ms = 10;
-
-BOOL WINAPI on_event(DWORD event) {
-    if (!note_console_event(event)) return FALSE;
-    if (caught_event != nullptr) SetEvent(caught_event);
-    // Wake the game's read of its input, if it is waiting in one. A read that the game starts
-    // just after a cancel, having looked before the event came, is cancelled the next time.
-    for (DWORD waited = 0; !seen.load() && waited < ending_time_ms; waited += cancel_every_ms) {
-        if (main_thread != nullptr) CancelSynchronousIo(main_thread);
-        CancelIoEx(GetStdHandle(STD_INPUT_HANDLE), nullptr);
-        Sleep(cancel_every_ms);
-    }
-    // The game ends the process itself once its log is closed. Should it not, the system's
-    // own handler, which the FALSE below hands the event on to, ends it.
-    Sleep(ending_time_ms);
-    return FALSE;
-}
-
-}  // namespace
-
-bool note_console_event(unsigned long event) noexcept {
-    switch (event) {
-        case CTRL_C_EVENT:
-        case CTRL_BREAK_EVENT:
-        case CTRL_CLOSE_EVENT:
-        case CTRL_LOGOFF_EVENT:
-        case CTRL_SHUTDOWN_EVENT: {
-            unsigned long none = 0;
-            caught.compare_exchange_strong(none, event + 1);
-            return true;
-        }
-        default: return false;
-    }
-}
-
-void install() {
-    caught_event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &main_thread, 0, FALSE,
-                    DUPLICATE_SAME_ACCESS);
-    SetConsoleCtrlHandler(on_event, TRUE);
-}
-
-bool pending() noexcept {
-    if (caught.load() == 0) return false;
-    seen.store(true);
-    return true;
-}
-
-int wake_fd() noexcept { return -1; }
-
-void* wake_event() noexcept { return caught_event; }
-
-void end_process() {
-    // What the system's handler does for every one of these events.
-    ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT));
-}
-
-void end_by_broken_pipe() {}
-
-#else
 
 namespace {
 
@@ -178,7 +99,5 @@ void wait_ready(int fd, short events, bool (*interrupted)() noexcept) noexcept {
     while (!interrupted() && poll(p, count, -1) < 0 && errno == EINTR) {
     }
 }
-
-#endif
 
 }  // namespace guessinggame::interrupt

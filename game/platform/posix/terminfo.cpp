@@ -3,22 +3,11 @@
 
 #include <ostream>
 
-#ifndef _WIN32
 // term.h defines a macro for every capability name (lines, columns, ...): it comes last, and
 // only here.
 #include <term.h>
-#endif
 
 namespace guessinggame {
-
-#ifdef _WIN32
-
-// Windows has no terminfo database: no type is known there.
-terminfo::terminfo(const char* /*name*/, int /*fd*/) noexcept {}
-terminfo::~terminfo() = default;
-void terminfo::clear(std::ostream& /*out*/) const {}
-
-#else
 
 namespace {
 
@@ -62,7 +51,5 @@ void terminfo::clear(std::ostream& out) const {
     target = nullptr;
     set_curterm(previous);
 }
-
-#endif
 
 }  // namespace guessinggame

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "game/platform/interrupt.h"
 
+#include "game/platform/windows/interrupt_events.h"
+
 #include <gtest/gtest.h>
 
-#ifdef _WIN32
 namespace guessinggame {
 namespace {
 
@@ -19,9 +20,7 @@ TEST(Interrupt, EveryConsoleEventThatEndsAProgramInterruptsTheGame) {
     for (const unsigned long event : {0UL, 1UL, 2UL, 5UL, 6UL})
         EXPECT_TRUE(interrupt::note_console_event(event)) << event;
     EXPECT_TRUE(interrupt::pending());
-    EXPECT_EQ(interrupt::wake_fd(), -1);
 }
 
 }  // namespace
 }  // namespace guessinggame
-#endif

@@ -78,7 +78,7 @@ int main() {
     expect(after == plain, "the console's mode was not given back");
 
     // The console API's clear, whichever path the console itself would take.
-    console native(std::cout, console::mode::native);
+    console native = console::native_api(std::cout, h);
     check_clear(h, native);
 
     SetConsoleMode(h, before);

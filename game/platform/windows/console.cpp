@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: MIT
+// The console on Windows: escape sequences where the console takes them, its API where not.
+#include "game/platform/console.h"
+
+#include <ostream>
+#include <utility>
+
+#include "game/platform/windows/windows_api.h"
+
+namespace guessinggame {
+
+struct console::native {
+    HANDLE handle = nullptr;  // the console's output handle
+    DWORD saved_mode = 0;     // its mode before standard() changed it
+    bool changed = false;
+};
+
+namespace {
+
+constexpr char clear_sequence[] = "\x1b[H\x1b[2J";
+
+// Blanks the whole screen buffer and homes the cursor, as the console's own "cls" does.
+void clear_native(HANDLE h) {
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (h == INVALID_HANDLE_VALUE || h == nullptr || !GetConsoleScreenBufferInfo(h, &info)) return;
+    const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
+    const COORD home{0, 0};
+    DWORD written = 0;
+    FillConsoleOutputCharacterA(h, ' ', cells, home, &written);
+    FillConsoleOutputAttribute(h, info.wAttributes, cells, home, &written);
+    SetConsoleCursorPosition(h, home);
+}
+
+}  // namespace
+
+console::console(std::ostream& out, mode m, std::unique_ptr<native> state) noexcept
+    : out_(out), mode_(m), native_(std::move(state)) {}
+
+console::~console() { restore(); }
+
+console console::none(std::ostream& out) { return {out, mode::none, nullptr}; }
+
+console console::ansi(std::ostream& out) { return {out, mode::ansi, nullptr}; }
+
+// Windows has no terminfo database.
+console console::terminal(std::ostream& out, const char* /*name*/) { return none(out); }
+
+console console::native_api(std::ostream& out, void* handle) {
+    return {out, mode::native, std::make_unique<native>(native{handle, 0, false})};
+}
+
+console console::standard(std::ostream& out) {
+    const HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD current = 0;
+    if (handle == INVALID_HANDLE_VALUE || handle == nullptr || !GetConsoleMode(handle, &current)) return none(out);
+    const DWORD wanted = current | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING;
+    if (wanted == current) return {out, mode::ansi, nullptr};
+    if (SetConsoleMode(handle, wanted))
+        return {out, mode::ansi, std::make_unique<native>(native{handle, current, true})};
+    return native_api(out, handle);
+}
+
+void console::clear() {
+    switch (mode_) {
+        case mode::none: return;
+        case mode::native:
+            // What is still buffered belongs above the clear.
+            out_.flush();
+            clear_native(native_->handle);
+            return;
+        case mode::ansi: out_.write(clear_sequence, sizeof clear_sequence - 1); return;
+        // A terminfo terminal, which no factory makes here.
+        case mode::terminal: return;
+    }
+}
+
+void console::restore() noexcept {
+    if (native_ == nullptr || !native_->changed) return;
+    // What was written under the changed mode goes out first.
+    out_.flush();
+    SetConsoleMode(native_->handle, native_->saved_mode);
+    native_->changed = false;
+}
+
+bool console::own_window() noexcept {
+    DWORD processes[2];
+    return own_window(GetConsoleProcessList(processes, 2));
+}
+
+}  // namespace guessinggame

@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: MIT
+// handles: the Windows console behind a C runtime descriptor.
+#pragma once
+
+#include "game/platform/windows/windows_api.h"
+
+namespace guessinggame {
+
+// The console behind a C runtime descriptor; null when it is a pipe, a file or no handle at all.
+[[nodiscard]] inline HANDLE console_behind(int fd) noexcept {
+    auto* const handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));  // NOLINT(performance-no-int-to-ptr)
+    DWORD mode = 0;
+    return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0 ? handle : nullptr;
+}
+
+}  // namespace guessinggame

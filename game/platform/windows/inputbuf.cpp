@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: MIT
+// The game's input on Windows: a console is read as UTF-16 with ReadConsoleW and handed on as
+// UTF-8; pipes and files are read as bytes.
+#include "game/platform/inputbuf.h"
+
+#include <io.h>
+
+#include <ostream>
+
+#include "game/platform/windows/handles.h"
+#include "game/platform/windows/interrupt_events.h"
+#include "game/platform/windows/windows_api.h"
+
+namespace guessinggame {
+
+// A console is read as UTF-16, so that a name in any script reaches the game as typed.
+inputbuf::inputbuf(int fd, std::ostream& console, bool (*interrupted)() noexcept) noexcept
+    : console_in_(console_behind(fd)), fd_(fd), console_(console), interrupted_(interrupted) {}
+
+bool inputbuf::fill_from_console() {
+    const HANDLE waits[2] = {console_in_, interrupt::wake_event()};
+    const DWORD count = waits[1] != nullptr ? 2 : 1;
+    for (;;) {
+        // The wait sees an interruption that came before the read could start; one that comes
+        // during the read ends it (Ctrl-C does, and the handler cancels it).
+        const DWORD woke = WaitForMultipleObjects(count, waits, FALSE, INFINITE);
+        if (interrupted_() || woke != WAIT_OBJECT_0) return false;
+        DWORD got = 0;
+        const BOOL ok =
+            ReadConsoleW(console_in_, wide_.data() + held_, static_cast<DWORD>(wide_.size() - held_), &got, nullptr);
+        if (interrupted_() || ok == 0) return false;
+        if (got == 0) continue;  // a read that Ctrl-C ended: the handler notes it at once
+        std::size_t length = held_ + got;
+        held_ = 0;
+        if (length == 1 && wide_[0] >= 0xD800 && wide_[0] < 0xDC00) {
+            held_ = 1;  // half a character: the rest comes with the next read
+            continue;
+        }
+        // Ctrl-Z at the start of a line ends the input, as at the console in text mode.
+        if (wide_[0] == 0x1A) return false;
+        // A read that ends in the first half of a surrogate pair keeps it for the next one.
+        const wchar_t last = wide_[length - 1];
+        const bool split = last >= 0xD800 && last < 0xDC00;
+        if (split) --length;
+        const int n = WideCharToMultiByte(CP_UTF8, 0, wide_.data(), static_cast<int>(length), buf_.data(),
+                                          static_cast<int>(buf_.size()), nullptr, nullptr);
+        if (split) {
+            wide_[0] = last;
+            held_ = 1;
+        }
+        if (n <= 0) return false;
+        end_ = static_cast<std::size_t>(n);
+        return true;
+    }
+}
+
+bool inputbuf::fill() {
+    next_ = end_ = 0;
+    // Windows cannot tell whether a console or pipe read would wait, so it always may.
+    console_.flush();
+    if (interrupted_() || console_.bad()) return false;
+    if (console_in_ != nullptr) return fill_from_console();
+    // A read that an interruption cancelled comes back empty or failed.
+    const int n = _read(fd_, buf_.data(), static_cast<unsigned>(buf_.size()));
+    if (n <= 0 || interrupted_()) return false;
+    end_ = static_cast<std::size_t>(n);
+    return true;
+}
+
+}  // namespace guessinggame

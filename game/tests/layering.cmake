@@ -1,0 +1,40 @@
+# SPDX-License-Identifier: MIT
+# Fails unless the game's sources keep to their layers (GAME_DIR is the game's source folder):
+# - game/logic/ includes the C++ standard library, GoogleTest (its tests) and game/logic/ alone:
+#   no header of the system's or of the platform layer's, and it tests no platform macro;
+# - no .cpp of the game tests a platform macro: each platform's code is a file of its own.
+cmake_minimum_required(VERSION 3.25)
+set(platform_macro "^[ \t]*#[ \t]*(if|ifdef|ifndef|elif).*(_WIN32|_WIN64|__linux__|__unix__|__APPLE__|_MSC_VER|__MINGW)")
+set(faults)
+
+file(GLOB_RECURSE logic_files RELATIVE ${GAME_DIR} ${GAME_DIR}/logic/*.h ${GAME_DIR}/logic/*.cpp)
+foreach(file IN LISTS logic_files)
+    file(STRINGS ${GAME_DIR}/${file} includes REGEX "^[ \t]*#[ \t]*include")
+    foreach(line IN LISTS includes)
+        if(line MATCHES "#[ \t]*include[ \t]*<([a-z_]+)>" OR line MATCHES "#[ \t]*include[ \t]*<gtest/gtest\\.h>"
+           OR line MATCHES "#[ \t]*include[ \t]*\"game/logic/[a-z0-9_]+\\.h\"")
+            continue()
+        endif()
+        list(APPEND faults "${file}: the logic includes what is not its own or the standard library's: ${line}")
+    endforeach()
+    file(STRINGS ${GAME_DIR}/${file} tests REGEX "${platform_macro}")
+    foreach(line IN LISTS tests)
+        list(APPEND faults "${file}: the logic tests a platform: ${line}")
+    endforeach()
+endforeach()
+
+file(GLOB_RECURSE sources RELATIVE ${GAME_DIR} ${GAME_DIR}/*.cpp)
+foreach(file IN LISTS sources)
+    file(STRINGS ${GAME_DIR}/${file} tests REGEX "${platform_macro}")
+    foreach(line IN LISTS tests)
+        list(APPEND faults "${file}: a source file tests a platform, where a file of its own should stand: ${line}")
+    endforeach()
+endforeach()
+
+if(faults)
+    list(JOIN faults "\n" text)
+    message(FATAL_ERROR "${text}")
+endif()
+list(LENGTH logic_files logic_count)
+list(LENGTH sources source_count)
+message(STATUS "layers kept: ${logic_count} logic files, ${source_count} sources checked")
