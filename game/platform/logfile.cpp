@@ -41,7 +41,7 @@ std::streambuf::int_type logfile::overflow(int_type c) {
 bool logfile::record(std::string_view text) {
     if (fd_ < 0) return false;
     int error = 0;
-    if (append(text, error)) return true;
+    if (append(fd_, text, error)) return true;
     close_file(fd_);
     fd_ = -1;
     tell(error, "the rest of this game is not recorded");

@@ -44,16 +44,13 @@ private:
     // Opens path for appending records, creating it if need be; -1, with errno set, if it cannot.
     [[nodiscard]] static int open_file(const std::string& path) noexcept;
     static void close_file(int fd) noexcept;
-    // Appends text whole. If it cannot, what it wrote of it is taken out of the file again,
-    // while the file still ends with it, and error says why: false.
-    [[nodiscard]] bool append(std::string_view text, int& error);
+    // Appends text to the file on fd whole. If it cannot, what it wrote of it is taken out of
+    // the file again, while the file still ends with it, and error says why: false.
+    [[nodiscard]] static bool append(int fd, std::string_view text, int& error);
 
     std::string path_;
     std::ostream& errors_;
     int fd_;
-#ifdef _WIN32
-    std::string crlf_;  // the record with CR LF line endings
-#endif
 };
 
 }  // namespace guessinggame

@@ -40,22 +40,22 @@ int logfile::open_file(const std::string& path) noexcept {
 
 void logfile::close_file(int fd) noexcept { close(fd); }
 
-bool logfile::append(std::string_view text, int& error) {
+bool logfile::append(int fd, std::string_view text, int& error) {
     ssize_t n = -1;
     do {
-        n = write(fd_, text.data(), text.size());
+        n = write(fd, text.data(), text.size());
         // A write that a signal interrupted before it wrote anything is tried again, unless
         // the game is being interrupted: then a FIFO's stalled reader keeps it no longer.
     } while (n < 0 && errno == EINTR && !interrupt::pending());
     error = n < 0 ? errno : 0;
     if (n >= 0 && static_cast<std::size_t>(n) < text.size()) {
         // Why the write stopped short is what writing the rest says (EFBIG, ENOSPC).
-        const ssize_t more = write(fd_, text.data() + n, text.size() - static_cast<std::size_t>(n));
+        const ssize_t more = write(fd, text.data() + n, text.size() - static_cast<std::size_t>(n));
         error = more < 0 ? errno : ENOSPC;
         if (more > 0) n += more;
     }
     if (n >= 0 && static_cast<std::size_t>(n) == text.size()) return true;
-    if (n > 0) roll_back(fd_, n);
+    if (n > 0) roll_back(fd, n);
     return false;
 }
 

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <string>
 
 namespace guessinggame {
 
@@ -26,16 +27,16 @@ int logfile::open_file(const std::string& path) noexcept {
 
 void logfile::close_file(int fd) noexcept { _close(fd); }
 
-bool logfile::append(std::string_view text, int& error) {
-    crlf_.clear();
+bool logfile::append(int fd, std::string_view text, int& error) {
+    std::string crlf;
     for (const char c : text) {
-        if (c == '\n') crlf_ += '\r';
-        crlf_ += c;
+        if (c == '\n') crlf += '\r';
+        crlf += c;
     }
-    const int n = _write(fd_, crlf_.data(), static_cast<unsigned>(crlf_.size()));
-    if (n >= 0 && static_cast<std::size_t>(n) == crlf_.size()) return true;
+    const int n = _write(fd, crlf.data(), static_cast<unsigned>(crlf.size()));
+    if (n >= 0 && static_cast<std::size_t>(n) == crlf.size()) return true;
     error = n < 0 ? errno : ENOSPC;  // a short write to a file: no room for the rest
-    if (n > 0) roll_back(fd_, n);
+    if (n > 0) roll_back(fd, n);
     return false;
 }
 
