@@ -5,27 +5,25 @@
 
 #include <cerrno>
 #include <cstring>
-#include <ostream>
+#include <string>
+
+#include "game/logic/tell.h"
 
 namespace guessinggame {
 
-logfile::logfile(const std::string& path, std::ostream& errors) : path_(path), errors_(errors), fd_(open_file(path)) {
-    if (fd_ < 0) tell(errno, "this game is not recorded");
+logfile::logfile(const std::string& path, std::ostream& errors) : path_(path), errors_(errors), file_(open_file(path)) {
+    if (file_ == no_file) tell(std::strerror(errno), "this game is not recorded");
 }
 
 logfile::~logfile() {
-    if (fd_ >= 0) close_file(fd_);
+    if (file_ != no_file) close_file(file_);
 }
 
-void logfile::tell(int error, std::string_view consequence) {
-    std::string line = "guessinggame: ";
-    line += path_;
-    line += ": ";
-    line += std::strerror(error);
-    line += "; ";
-    line += consequence;
-    line += '\n';
-    errors_ << line << std::flush;
+void logfile::tell(std::string_view reason, std::string_view consequence) {
+    std::string why(reason);
+    why += "; ";
+    why += consequence;
+    guessinggame::tell(errors_, path_, why);
 }
 
 std::streamsize logfile::xsputn(const char* s, std::streamsize n) {
@@ -39,12 +37,15 @@ std::streambuf::int_type logfile::overflow(int_type c) {
 }
 
 bool logfile::record(std::string_view text) {
-    if (fd_ < 0) return false;
-    int error = 0;
-    if (append(fd_, text, error)) return true;
-    close_file(fd_);
-    fd_ = -1;
-    tell(error, "the rest of this game is not recorded");
+    if (file_ == no_file) return false;
+    const int error = append(file_, text);
+    if (error == 0) return true;
+    close_file(file_);
+    file_ = no_file;
+    if (error == stalled)
+        tell("writing stalled after an interruption", "this game's closing line is not recorded");
+    else
+        tell(std::strerror(error), "the rest of this game is not recorded");
     return false;
 }
 

@@ -2,6 +2,7 @@
 // logfile: guess.txt opened for appending, each record reaching it whole or not at all.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <streambuf>
 #include <string>
@@ -10,13 +11,16 @@
 namespace guessinggame {
 
 // An unbuffered stream buffer over a file opened for appending, for records of a few lines:
-// each write of the stream goes to the file in one write call. A record that can be written only
-// in part is taken out of the file again, while the file still ends with it, so the file holds
-// whole records, however full the disk. From the first record that fails, nothing more is
-// written: the file then reads as a game that was cut short. What went wrong is told once, in
-// one line, on `errors`.
+// each write of the stream goes to the file in one write call, at its end, whatever other games
+// append to the same file at the same time. A record that can be written only in part is taken
+// out of the file again, so the file holds whole records, however full the disk. Where the file
+// can be locked, each write and its taking out happen under an exclusive lock of the file, so
+// that no other game's record lands between the two. From the first record that fails, nothing
+// more is written: the file then reads as a game that was cut short. What went wrong is told
+// once, in one line, on `errors`.
 // A FIFO is opened only while a reader has it open, and written to as a pipe is; a reader that
-// goes away is a failed write (EPIPE).
+// goes away is a failed write (EPIPE), and after an interruption a reader that takes nothing
+// more keeps the game waiting no longer than the console's does.
 // On Windows lines end in CR LF in the file, as text files there do.
 class logfile : public std::streambuf {
 public:
@@ -29,28 +33,36 @@ public:
     logfile(logfile&&) = delete;
     logfile& operator=(logfile&&) = delete;
 
-    [[nodiscard]] bool is_open() const noexcept { return fd_ >= 0; }
+    [[nodiscard]] bool is_open() const noexcept { return file_ != no_file; }
 
 protected:
     std::streamsize xsputn(const char* s, std::streamsize n) override;
     int_type overflow(int_type c) override;
 
 private:
+    // The platform's handle of the open file: a descriptor, or a Windows HANDLE.
+    using handle = std::intptr_t;
+    static constexpr handle no_file = -1;
+    // What append gives for a record that gave way to an interruption: its reader took nothing
+    // more within the grace that the console's writes have too.
+    static constexpr int stalled = -1;
+
     // Writes one record whole; false, having told why, when it cannot.
     bool record(std::string_view text);
-    void tell(int error, std::string_view consequence);
+    void tell(std::string_view reason, std::string_view consequence);
 
     // What each platform does with the file.
-    // Opens path for appending records, creating it if need be; -1, with errno set, if it cannot.
-    [[nodiscard]] static int open_file(const std::string& path) noexcept;
-    static void close_file(int fd) noexcept;
-    // Appends text to the file on fd whole. If it cannot, what it wrote of it is taken out of
-    // the file again, while the file still ends with it, and error says why: false.
-    [[nodiscard]] static bool append(int fd, std::string_view text, int& error);
+    // Opens path for appending records, creating it if need be; no_file, with errno set, if it
+    // cannot.
+    [[nodiscard]] static handle open_file(const std::string& path) noexcept;
+    static void close_file(handle file) noexcept;
+    // Appends text to the file whole: 0. If it cannot, what it wrote of it is taken out of the
+    // file again, and it gives the errno value that says why, or stalled.
+    [[nodiscard]] static int append(handle file, std::string_view text);
 
     std::string path_;
     std::ostream& errors_;
-    int fd_;
+    handle file_;
 };
 
 }  // namespace guessinggame

@@ -17,9 +17,8 @@ namespace guessinggame {
 
 namespace {
 
-// After an interruption a write waits this long at most for the reader to take something.
-constexpr int grace_ms = 500;
-// ... and writes this much at a time, which a terminal or pipe that polls writable takes whole.
+// After an interruption a write to the console writes this much at a time, which a terminal or pipe that polls writable
+// takes whole.
 constexpr std::size_t after_interrupt_chunk = 256;
 
 }  // namespace
@@ -44,21 +43,20 @@ bool consolebuf::put(const char* data, std::size_t size) noexcept {
         std::size_t chunk = size;
         if (interrupt::pending()) {
             // The game is ending: a reader that takes nothing more keeps it waiting no longer.
-            if (!interrupt::ready(fd_, POLLOUT, grace_ms)) {
+            if (!interrupt::ready(fd_, POLLOUT, interrupt::grace_ms)) {
                 given_up_ = true;
                 return false;
             }
             chunk = std::min(size, after_interrupt_chunk);
         }
-        const ssize_t n = write(fd_, data, chunk);
+        // A write that an interruption ended goes round again, to give way or to go on.
+        const ssize_t n = interrupt::retry([&] { return write(fd_, data, chunk); }, interrupt::pending);
         if (n > 0) {
             data += n;
             size -= static_cast<std::size_t>(n);
-        } else if (n < 0 && errno == EINTR) {
-            // A signal: the loop looks again whether it was an interruption.
         } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             interrupt::wait_ready(fd_, POLLOUT, interrupt::pending);
-        } else {
+        } else if (n == 0 || errno != EINTR) {
             error_ = n < 0 ? errno : EIO;
         }
     }

@@ -90,14 +90,13 @@ void end_by_broken_pipe() {
 
 bool ready(int fd, short events, int ms) noexcept {
     pollfd p{fd, events, 0};
-    return poll(&p, 1, ms) > 0;
+    return retry([&] { return poll(&p, 1, ms); }, pending) > 0;
 }
 
 void wait_ready(int fd, short events, bool (*interrupted)() noexcept) noexcept {
     pollfd p[2] = {{fd, events, 0}, {wake[0], POLLIN, 0}};
     const nfds_t count = p[1].fd >= 0 ? 2 : 1;
-    while (!interrupted() && poll(p, count, -1) < 0 && errno == EINTR) {
-    }
+    if (!interrupted()) (void)retry([&] { return poll(p, count, -1); }, interrupted);
 }
 
 }  // namespace guessinggame::interrupt

@@ -1,8 +1,26 @@
 // SPDX-License-Identifier: MIT
-// wait: waiting on a descriptor on POSIX systems, woken by an interruption.
+// wait: waiting on a descriptor on POSIX systems, woken by an interruption, and the one rule for
+// a system call that a signal interrupts.
 #pragma once
 
+#include <cerrno>
+
 namespace guessinggame::interrupt {
+
+// A call that a signal interrupted (read, write, poll, flock: -1 with EINTR) is made again,
+// unless give_way says to stop, as interrupt::pending does once the game is ending; then that
+// EINTR is its result. Any other result is returned as it is.
+template <class Call>
+[[nodiscard]] auto retry(Call call, bool (*give_way)() noexcept) noexcept(noexcept(call())) {
+    for (;;) {
+        const auto result = call();
+        if (result >= 0 || errno != EINTR || give_way()) return result;
+    }
+}
+
+// After an interruption a write, to the console or the log, waits this long at most for its
+// reader to take something; then it gives way, so that the game can end.
+inline constexpr int grace_ms = 500;
 
 // A descriptor that becomes readable once an interruption is caught, for poll beside the
 // input; -1 before install.

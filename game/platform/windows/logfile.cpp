@@ -1,43 +1,121 @@
 // SPDX-License-Identifier: MIT
-// guess.txt on Windows: lines end in CR LF in the file, as text files there do.
+// guess.txt on Windows: a handle that may only append, so that each write lands at the end of
+// the file, whoever else appends; each record written under a lock of the file. Lines end in
+// CR LF in the file, as text files there do.
 #include "game/platform/logfile.h"
-
-#include <fcntl.h>
-#include <io.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <string>
+
+#include "game/platform/windows/windows_api.h"
 
 namespace guessinggame {
 
 namespace {
 
-// Takes the last `written` bytes out of the file again, if the file still ends with them.
-void roll_back(int fd, long long written) noexcept {
-    const long long end = _lseeki64(fd, 0, SEEK_CUR);
-    if (end >= written && _filelengthi64(fd) == end) _chsize_s(fd, end - written);
+// The errno value that says what a Windows error says, for the player's one line.
+int errno_of(DWORD error) noexcept {
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND: return ENOENT;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION: return EACCES;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL: return ENOSPC;
+        case ERROR_WRITE_PROTECT: return EROFS;
+        case ERROR_INVALID_NAME: return EINVAL;
+        case ERROR_FILENAME_EXCED_RANGE: return ENAMETOOLONG;
+        case ERROR_BROKEN_PIPE:
+        case ERROR_NO_DATA: return EPIPE;
+        default: return EIO;
+    }
+}
+
+HANDLE handle_of(std::intptr_t file) noexcept {
+    return reinterpret_cast<HANDLE>(file);  // NOLINT(performance-no-int-to-ptr)
+}
+
+// An exclusive lock of one byte far beyond any end the file will have, which every game takes
+// around a record: another game that appends to the same file waits for it, so its record never
+// lands between a record and its taking out. The file's own bytes are not locked, so a reader
+// (or the taking out) is never kept from them. A file that cannot be locked is written unlocked.
+class record_lock {
+public:
+    explicit record_lock(HANDLE h) noexcept : h_(h) {
+        at_.Offset = 0xFFFFFFFEU;
+        at_.OffsetHigh = 0x7FFFFFFFU;
+        locked_ = LockFileEx(h_, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at_) != 0;
+    }
+    ~record_lock() {
+        if (locked_) UnlockFileEx(h_, 0, 1, 0, &at_);
+    }
+    record_lock(const record_lock&) = delete;
+    record_lock& operator=(const record_lock&) = delete;
+    record_lock(record_lock&&) = delete;
+    record_lock& operator=(record_lock&&) = delete;
+
+private:
+    HANDLE h_;
+    OVERLAPPED at_{};
+    bool locked_ = false;
+};
+
+// Takes the file back to `size` bytes, if it still holds exactly `size + written`: the handle
+// may only append, so the taking out goes through a second handle to the same file.
+void roll_back(HANDLE h, LONGLONG size, DWORD written) noexcept {
+    LARGE_INTEGER now{};
+    if (!GetFileSizeEx(h, &now) || now.QuadPart != size + written) return;
+    const HANDLE writer = ReOpenFile(h, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0);
+    if (writer == INVALID_HANDLE_VALUE) return;
+    LARGE_INTEGER end{};
+    end.QuadPart = size;
+    if (SetFilePointerEx(writer, end, nullptr, FILE_BEGIN)) SetEndOfFile(writer);
+    CloseHandle(writer);
 }
 
 }  // namespace
 
-int logfile::open_file(const std::string& path) noexcept {
-    return _open(path.c_str(), _O_WRONLY | _O_APPEND | _O_CREAT | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+logfile::handle logfile::open_file(const std::string& path) noexcept {
+    std::wstring wide(path.size() + 1, L'\0');
+    const int length = MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), wide.data(),
+                                           static_cast<int>(wide.size()));
+    if (length <= 0) {
+        errno = EINVAL;
+        return no_file;
+    }
+    wide.resize(static_cast<std::size_t>(length));
+    // Appending only, without FILE_WRITE_DATA, is what makes each write land at the end; reading
+    // is for the lock and the size, which the taking out of a failed record needs.
+    const HANDLE h = CreateFileW(wide.c_str(), FILE_APPEND_DATA | FILE_READ_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        errno = errno_of(GetLastError());
+        return no_file;
+    }
+    return reinterpret_cast<handle>(h);
 }
 
-void logfile::close_file(int fd) noexcept { _close(fd); }
+void logfile::close_file(handle file) noexcept { CloseHandle(handle_of(file)); }
 
-bool logfile::append(int fd, std::string_view text, int& error) {
+int logfile::append(handle file, std::string_view text) {
+    const HANDLE h = handle_of(file);
     std::string crlf;
+    crlf.reserve(text.size() + 8);
     for (const char c : text) {
         if (c == '\n') crlf += '\r';
         crlf += c;
     }
-    const int n = _write(fd, crlf.data(), static_cast<unsigned>(crlf.size()));
-    if (n >= 0 && static_cast<std::size_t>(n) == crlf.size()) return true;
-    error = n < 0 ? errno : ENOSPC;  // a short write to a file: no room for the rest
-    if (n > 0) roll_back(fd, n);
-    return false;
+    const record_lock lock(h);
+    LARGE_INTEGER before{};
+    const bool sized = GetFileSizeEx(h, &before) != 0;
+    DWORD wrote = 0;
+    const BOOL ok = WriteFile(h, crlf.data(), static_cast<DWORD>(crlf.size()), &wrote, nullptr);
+    if (ok && wrote == crlf.size()) return 0;
+    const int error = ok ? ENOSPC : errno_of(GetLastError());  // a short write to a file: no room for the rest
+    if (wrote > 0 && sized) roll_back(h, before.QuadPart, wrote);
+    return error;
 }
 
 }  // namespace guessinggame
