@@ -6,10 +6,10 @@
 #include <cstring>
 #include <iostream>
 #include <limits>
-#include <string>
 
 #include "game/logic/play.h"
 #include "game/logic/screens.h"
+#include "game/logic/tell.h"
 #include "game/platform/console.h"
 #include "game/platform/consolebuf.h"
 #include "game/platform/inputbuf.h"
@@ -46,15 +46,13 @@ int main() {
     }
     output.flush();
     screen.restore();
-    // A console that could not be written ended the game as at end of input; its log is closed.
-    if (const int error = output_buffer.error(); error != 0) {
-        std::cerr << std::string("guessinggame: standard output: ") + std::strerror(error) + "\n" << std::flush;
-        if (interrupt::pending()) interrupt::end_process();
-        if (error == EPIPE) interrupt::end_by_broken_pipe();
-        return EXIT_FAILURE;
-    }
-    // An interrupted game has ended as at end of input, its log closed; now the process ends
-    // as the interruption would have ended it.
+    // A console or an input that failed ended the game as at end of input; its log is closed.
+    // Each failure is told once, then the process ends as the interruption, if one came, or
+    // the console's lost reader would end it.
+    const int output_error = output_buffer.error();
+    if (output_error != 0) tell(std::cerr, "standard output", std::strerror(output_error));
+    if (!input_buffer.failure().empty()) tell(std::cerr, "standard input", input_buffer.failure());
     if (interrupt::pending()) interrupt::end_process();
-    return 0;
+    if (output_error == EPIPE) interrupt::end_by_broken_pipe();
+    return output_error != 0 || !input_buffer.failure().empty() ? EXIT_FAILURE : 0;
 }

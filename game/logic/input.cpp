@@ -102,10 +102,44 @@ bool read_money(std::istream& in, double& value) {
     return ok;
 }
 
+namespace {
+
+// The stream's word that says an Enter ended in a carriage return whose line feed had not come
+// yet: a line feed that comes first belongs to that Enter.
+int enter_owes_line_feed() {
+    static const int index = std::ios_base::xalloc();
+    return index;
+}
+
+// Takes the line feed that an earlier Enter is owed, if it is what comes now.
+void take_owed_line_feed(std::istream& in) {
+    long& owed = in.iword(enter_owes_line_feed());
+    if (owed == 0) return;
+    owed = 0;
+    std::streambuf& buf = *in.rdbuf();
+    if (traits::eq_int_type(buf.sgetc(), '\n')) buf.sbumpc();
+}
+
+// Whether what a name holds at `at` could steer a terminal or start a line, and how many bytes
+// that is.
+[[nodiscard]] std::size_t masked_at(std::string_view text, std::size_t at, bool& masked) noexcept {
+    const utf8_char ch = utf8_first(text.substr(at));
+    if (ch.length > 1) {
+        masked = (ch.code >= 0x80 && ch.code <= 0x9F) || ch.code == 0x2028 || ch.code == 0x2029;
+        return ch.length;
+    }
+    const auto byte = static_cast<unsigned char>(text[at]);
+    masked = (byte < 0x20U && byte != '\t') || byte == 0x7FU || (byte >= 0x80U && byte <= 0x9FU);
+    return 1;
+}
+
+}  // namespace
+
 bool read_line(std::istream& in, std::string& line, std::size_t max) {
     line.clear();
     const std::istream::sentry ready(in, true);
     if (!ready) return false;
+    take_owed_line_feed(in);
     std::streambuf& buf = *in.rdbuf();
     bool any = false;
     std::size_t length = 0;  // of the whole line, what was dropped included
@@ -130,18 +164,31 @@ bool read_line(std::istream& in, std::string& line, std::size_t max) {
 }
 
 bool read_enter(std::istream& in) {
+    take_owed_line_feed(in);
     std::streambuf& buf = *in.rdbuf();
     const int c = in.get();
     if (traits::eq_int_type(c, traits::eof())) return false;
-    if (c == '\r' && buf.in_avail() > 0 && traits::eq_int_type(buf.sgetc(), '\n')) buf.sbumpc();
+    if (c != '\r') return true;
+    if (buf.in_avail() <= 0)
+        in.iword(enter_owes_line_feed()) = 1;  // what came ends here: a line feed may follow
+    else if (traits::eq_int_type(buf.sgetc(), '\n'))
+        buf.sbumpc();
     return true;
 }
 
 void mask_controls(std::string& text) noexcept {
-    for (char& c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte < 0x20U && c != '\t') || byte == 0x7FU) c = '?';
+    std::size_t to = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        bool masked = false;
+        const std::size_t length = masked_at(text, at, masked);
+        if (masked) {
+            text[to++] = '?';
+            at += length;
+        } else {
+            for (const std::size_t end = at + length; at < end;) text[to++] = text[at++];
+        }
     }
+    text.resize(to);
 }
 
 bool parse_money(std::string_view text, double& value) {

@@ -32,16 +32,23 @@ inline constexpr std::size_t max_name = 1024;
 
 // Reads a line like std::getline, without its line feed or the carriage return before it, but
 // keeps at most max bytes of it: the rest of the line is read and dropped, and a UTF-8
-// character is never cut in two.
+// character is never cut in two. A line feed that comes first and belongs to the Enter that
+// read_enter took (see there) is not a line of its own.
 [[nodiscard]] bool read_line(std::istream& in, std::string& line, std::size_t max = max_name);
 
-// Reads the one character of an Enter key: a carriage return and the line feed after it, when
-// that is already at hand, count as one. False at the end of input.
+// Reads the one character of an Enter key, whatever it is. A carriage return counts as one
+// Enter with the line feed after it: when that has come with it, it is taken at once; when the
+// carriage return ended what had come, the next read_line takes a line feed that comes first
+// as this Enter's. So CR LF is one Enter however the reads fall, and a lone CR never waits for
+// more. False at the end of input.
 [[nodiscard]] bool read_enter(std::istream& in);
 
-// Replaces each control character (C0 but the tab, and DEL) by '?', so that a name can neither
-// steer the terminal nor start a line of its own in the log. Other bytes, UTF-8 among them,
-// are kept.
+// Replaces what could steer a terminal or start a line of its own, in the terminal or in the
+// log, by one '?' each: the C0 controls but the tab, DEL, the C1 controls (U+0080 to U+009F
+// written as UTF-8, and any byte 80 to 9F that is no part of a well-formed UTF-8 character) and
+// the line and paragraph separators U+2028 and U+2029. Everything else is kept byte for byte,
+// well-formed UTF-8 among it (whose continuation bytes may lie in 80 to 9F, as the C4 9B of
+// U+011B does).
 void mask_controls(std::string& text) noexcept;
 
 }  // namespace guessinggame

@@ -183,6 +183,80 @@ TEST(Input, NamesEndAtTheLineAndShowNoControls) {
     }
 }
 
+// What a name masks beyond the C0 controls: each C1 control, raw or as UTF-8, and each
+// character that starts a line for a Unicode reader, becomes one '?'; every well-formed
+// character else is kept byte for byte, those whose continuation bytes lie in 80 to 9F too.
+TEST(Input, NamesShowNoC1ControlOrLineSeparator) {
+    const struct {
+        const char* what;
+        std::string name;
+        std::string shown;
+    } cases[] = {
+        {"a raw CSI",
+         "Eve\x9B"
+         "2J",
+         "Eve?2J"},
+        {"raw C1 bytes at both ends of the range", "\x80x\x9F", "?x?"},
+        {"CSI as UTF-8",
+         "Eve\xC2\x9B"
+         "2J",
+         "Eve?2J"},
+        {"NEL as UTF-8",
+         "Eve\xC2\x85"
+         "CURRENT AMOUNT IN HAND: RS.1000000",
+         "Eve?CURRENT AMOUNT IN HAND: RS.1000000"},
+        {"the first and last C1 as UTF-8", "\xC2\x80\xC2\x9F", "??"},
+        {"the line separator",
+         "Eve\xE2\x80\xA8"
+         "AGE:99",
+         "Eve?AGE:99"},
+        {"the paragraph separator",
+         "Eve\xE2\x80\xA9"
+         "x",
+         "Eve?x"},
+        {"no-break space, just past the C1",
+         "a\xC2\xA0"
+         "b",
+         "a\xC2\xA0"
+         "b"},
+        {"the characters around the separators", "\xE2\x80\xA7\xE2\x80\xAA", "\xE2\x80\xA7\xE2\x80\xAA"},
+        {"e with caron: C4 9B", "Dvo\xC5\x99\xC3\xA1k \xC4\x9B", "Dvo\xC5\x99\xC3\xA1k \xC4\x9B"},
+        {"continuation bytes 80 to 9F in three and four bytes", "\xE2\x82\xAC\xE4\x80\x80\xF0\x9F\x98\x80",
+         "\xE2\x82\xAC\xE4\x80\x80\xF0\x9F\x98\x80"},
+        {"a character cut short: its lead byte stays, its stray 80 does not", "\xE2\x80", "\xE2?"},
+        {"an overlong NEL is no character", "\xC1\x85", "\xC1?"},
+        {"an overlong form through E0", "\xE0\x80\x85", "\xE0??"},
+        {"a surrogate is no character", "\xED\xA0\x80", "\xED\xA0?"},
+        {"bytes A0 to FF on their own are kept", "\xA0\xFF\xFE", "\xA0\xFF\xFE"},
+    };
+    for (const auto& c : cases) {
+        std::string name = c.name;
+        mask_controls(name);
+        EXPECT_EQ(name, c.shown) << c.what;
+    }
+}
+
+// The cut comes first, then the masks: a kept name is at most max_name bytes, and never ends
+// in half a character, whatever it masks.
+TEST(Input, ACutNameIsMaskedWhole) {
+    const std::string nel = "\xC2\x85";
+    const struct {
+        std::string line;
+        std::string name;
+    } cases[] = {
+        {std::string(max_name - 1, 'n') + nel, std::string(max_name - 1, 'n')},  // NEL straddles the cut
+        {std::string(max_name - 2, 'n') + nel + "x", std::string(max_name - 2, 'n') + "?"},
+        {std::string(max_name - 1, 'n') + "\x9B" + "x", std::string(max_name - 1, 'n') + "?"},
+    };
+    for (const auto& c : cases) {
+        std::istringstream in(c.line + "\n");
+        std::string name;
+        ASSERT_TRUE(read_line(in, name));
+        mask_controls(name);
+        EXPECT_EQ(name, c.name) << c.line.size();
+    }
+}
+
 // At PRESS ENTER one key is read: CR LF, when both are at hand, is one key and not a name.
 TEST(Input, ReadEnterTakesOneKey) {
     const struct {

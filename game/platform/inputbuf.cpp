@@ -5,12 +5,49 @@
 
 #include <cstring>
 #include <ostream>
+#include <string_view>
 
 namespace guessinggame {
 
+namespace {
+
+constexpr std::string_view utf8_mark = "\xEF\xBB\xBF";
+constexpr std::string_view utf16_marks[] = {"\xFF\xFE", "\xFE\xFF"};
+
+}  // namespace
+
+bool inputbuf::fill() {
+    next_ = 0;
+    end_ = read_some(buf_.data(), buf_.size());
+    return end_ > 0;
+}
+
+bool inputbuf::open_text() {
+    opened_ = true;
+    const auto read = [&] { return std::string_view(buf_.data() + next_, end_ - next_); };
+    const auto starts_a = [&](std::string_view mark) {
+        return read().size() < mark.size() && mark.starts_with(read());
+    };
+    // A mark split across reads is made whole first.
+    while (starts_a(utf8_mark) || starts_a(utf16_marks[0]) || starts_a(utf16_marks[1])) {
+        const std::size_t more = read_some(buf_.data() + end_, buf_.size() - end_);
+        if (more == 0) break;
+        end_ += more;
+    }
+    for (const std::string_view mark : utf16_marks) {
+        if (read().starts_with(mark)) {
+            failure_ = "UTF-16 text; answers are read as UTF-8";
+            return false;
+        }
+    }
+    if (read().starts_with(utf8_mark)) next_ += utf8_mark.size();
+    return next_ < end_ || fill();
+}
+
 std::streambuf::int_type inputbuf::underflow() {
     // A console that cannot be written any more ends the game as the end of input does.
-    if (interrupted_() || console_.bad() || (next_ == end_ && !fill())) {
+    if (interrupted_() || console_.bad() || !failure_.empty() || (next_ == end_ && !fill()) ||
+        (!opened_ && !open_text())) {
         setg(nullptr, nullptr, nullptr);
         return traits_type::eof();
     }

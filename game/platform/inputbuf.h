@@ -6,6 +6,7 @@
 #include <array>
 #include <iosfwd>
 #include <streambuf>
+#include <string>
 
 namespace guessinggame {
 
@@ -15,23 +16,38 @@ namespace guessinggame {
 // an interruption (the check its caller gives), or a console that can no longer be written (the
 // console stream gone bad), ends the input at the next line at the latest: from then on the
 // buffer reports end of input.
-// A Windows console is read as UTF-16 (ReadConsoleW) and handed on as UTF-8; pipes and files
-// are read as bytes.
+// The input may open with a UTF-8 byte-order mark, as Notepad writes one: it is dropped. Input
+// that opens with a UTF-16 one is refused whole, as its answers cannot be read; a read that
+// fails ends the input too. failure() then says why.
+// On POSIX systems a descriptor that has nothing yet (non-blocking, EAGAIN) is waited on. A
+// Windows console is read as UTF-16 (ReadConsoleW) and handed on as UTF-8; pipes and files are
+// read as bytes, a 0x1A among them.
 class inputbuf : public std::streambuf {
 public:
     // interrupted tells whether the game is being interrupted (the game passes
-    // interrupt::pending); a wait also ends when interrupt::wake_fd becomes readable.
+    // interrupt::pending); a wait also ends when the interruption's handler wakes it.
     inputbuf(int fd, std::ostream& console, bool (*interrupted)() noexcept) noexcept;
+
+    // Why the input ended before its end: what the failed read's error says, or that it is
+    // UTF-16; empty while it has not.
+    [[nodiscard]] const std::string& failure() const noexcept { return failure_; }
 
 protected:
     int_type underflow() override;
 
 private:
-    // Fills the buffer from the descriptor; false at end of input, on an error or interrupted.
+    // Fills the buffer afresh; false at end of input, on an error or interrupted.
     bool fill();
+    // Looks at how the input opens, the first time it is read: drops a UTF-8 byte-order mark,
+    // and refuses UTF-16 (false).
+    bool open_text();
+    // Reads what comes next into to (room bytes at most), waiting for it as need be: how many
+    // bytes came; 0 at the end of input, when interrupted, when the console is lost, or after a
+    // read that failed (failure_ says why). Each platform's own.
+    std::size_t read_some(char* to, std::size_t room);
 #ifdef _WIN32
     // The same for a Windows console, read as UTF-16 and handed on as UTF-8.
-    bool fill_from_console();
+    std::size_t read_console(char* to, std::size_t room);
 
     void* console_in_ = nullptr;  // the console behind fd, when there is one
     std::array<wchar_t, 8192> wide_{};
@@ -44,6 +60,8 @@ private:
     std::array<char, 65536> buf_{};
     std::size_t next_ = 0;  // the start of what has not been handed out yet
     std::size_t end_ = 0;   // the end of what was read
+    bool opened_ = false;   // whether the opening of the input was looked at
+    std::string failure_;
 };
 
 }  // namespace guessinggame

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <ostream>
 
 #include "game/platform/posix/wait.h"
@@ -15,21 +16,22 @@ namespace guessinggame {
 inputbuf::inputbuf(int fd, std::ostream& console, bool (*interrupted)() noexcept) noexcept
     : fd_(fd), console_(console), interrupted_(interrupted) {}
 
-bool inputbuf::fill() {
-    next_ = end_ = 0;
-    if (!interrupt::ready(fd_, POLLIN, 0)) {
-        console_.flush();
-        if (console_.bad()) return false;
-        interrupt::wait_ready(fd_, POLLIN, interrupted_);
-    }
+std::size_t inputbuf::read_some(char* to, std::size_t room) {
     for (;;) {
-        if (interrupted_()) return false;
-        const ssize_t n = read(fd_, buf_.data(), buf_.size());
-        if (n > 0) {
-            end_ = static_cast<std::size_t>(n);
-            return true;
+        if (interrupted_()) return 0;
+        if (!interrupt::ready(fd_, POLLIN, 0)) {
+            // The player answers what they see: the console goes out before the wait.
+            console_.flush();
+            if (console_.bad()) return 0;
+            interrupt::wait_ready(fd_, POLLIN, interrupted_);
+            if (interrupted_()) return 0;
         }
-        if (n == 0 || errno != EINTR) return false;
+        const ssize_t n = interrupt::retry([&] { return read(fd_, to, room); }, interrupted_);
+        if (n >= 0) return static_cast<std::size_t>(n);
+        // Nothing yet on a non-blocking input, or a signal: look again, and wait.
+        if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) continue;
+        failure_ = std::strerror(errno);
+        return 0;
     }
 }
 

@@ -1,18 +1,22 @@
 // SPDX-License-Identifier: MIT
 #include "game/platform/inputbuf.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <deque>
 #include <istream>
 #include <ostream>
+#include <sstream>
 #include <streambuf>
 #include <string>
 #include <thread>
 
+#include "game/logic/input.h"
 #include "game/platform/interrupt.h"
 #include "game/testing/joining_thread.h"
 
@@ -147,6 +151,107 @@ TEST_F(InputBuf, AnInterruptionEndsTheInputAtTheNextLine) {
     EXPECT_FALSE(std::getline(in, line)) << line;
     EXPECT_TRUE(in.eof());
     interrupted = false;
+}
+
+// An Enter sent as CR and LF in two reads, as byte-by-byte senders and serial lines send it, is
+// one Enter, as it is when both come at once; a lone CR is an Enter that waits for nothing more.
+TEST_F(InputBuf, ACarriageReturnAndItsLineFeedInTwoReadsAreOneEnter) {
+    const struct {
+        const char* what;
+        std::deque<std::string> reads;  // each a read of its own
+        std::string name;
+    } cases[] = {
+        {"CR, then LF and the name", {"\r", "\nBob\n"}, "Bob"},
+        {"CR, then LF, then the name", {"\r", "\n", "Bob\n"}, "Bob"},
+        {"CR LF at once", {"\r\nBob\n"}, "Bob"},
+        {"a lone CR, then the name", {"\r", "Bob\n"}, "Bob"},
+        {"a name ending in CR, then its LF", {"\n", "Bob\r", "\n"}, "Bob"},
+        {"CR, LF, then an empty name", {"\r", "\n", "\n"}, ""},
+    };
+    for (const auto& c : cases) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        {
+            game_input game(fds, never);
+            game.screen.answers = c.reads;
+            ASSERT_TRUE(read_enter(game.in)) << c.what;
+            std::string name = "old";
+            ASSERT_TRUE(read_line(game.in, name)) << c.what;
+            EXPECT_EQ(name, c.name) << c.what;
+        }
+        close(fds[0]);
+        close(fds[1]);
+    }
+}
+
+// How the input opens: a UTF-8 byte-order mark, whole or split across reads, is dropped; a
+// UTF-16 one refuses the input before its first answer, and says so.
+TEST_F(InputBuf, AByteOrderMarkIsDroppedOrRefused) {
+    const std::string utf16_refused = "UTF-16 text; answers are read as UTF-8";
+    const struct {
+        const char* what;
+        std::deque<std::string> reads;
+        bool read;         // whether a line is read
+        std::string line;  // the first line, as read
+        std::string failure;
+    } cases[] = {
+        {"a UTF-8 mark", {"\xEF\xBB\xBFGuest\n"}, true, "Guest", ""},
+        {"a UTF-8 mark in three reads", {"\xEF", "\xBB", "\xBFGuest\n"}, true, "Guest", ""},
+        {"a UTF-8 mark alone in its read", {"\xEF\xBB\xBF", "Guest\n"}, true, "Guest", ""},
+        {"a mark only at the very start", {"\xEF\xBB\xBF\xEF\xBB\xBFGuest\n"}, true, "\xEF\xBB\xBFGuest", ""},
+        {"the start of a mark that is none", {"\xEF\xBBx\n"}, true, "\xEF\xBBx", ""},
+        {"UTF-16, little-endian", {std::string("\xFF\xFE\n\0G\0", 6)}, false, "", utf16_refused},
+        {"UTF-16, big-endian", {std::string("\xFE\xFF\0\n\0G", 6)}, false, "", utf16_refused},
+        {"UTF-16 whose mark is split", {"\xFF", std::string("\xFE\n\0", 3)}, false, "", utf16_refused},
+    };
+    for (const auto& c : cases) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        {
+            game_input game(fds, never);
+            game.screen.answers = c.reads;
+            std::string line;
+            EXPECT_EQ(static_cast<bool>(std::getline(game.in, line)), c.read) << c.what;
+            if (c.read) {
+                EXPECT_EQ(line, c.line) << c.what;
+            }
+            EXPECT_EQ(game.buf.failure(), c.failure) << c.what;
+        }
+        close(fds[0]);
+        close(fds[1]);
+    }
+}
+
+// A read that fails ends the input and says why; it is not the end of the input, nor tried
+// again for ever.
+TEST(InputBufFailure, AReadThatFailsEndsTheInputAndSaysWhy) {
+    const int directory = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(directory, 0);
+    std::ostringstream screen;
+    inputbuf buf(directory, screen, never);
+    std::istream in(&buf);
+    std::string line;
+    EXPECT_FALSE(std::getline(in, line));
+    EXPECT_EQ(buf.failure(), "Is a directory");
+    EXPECT_FALSE(std::getline(in, line));  // and stays ended
+    close(directory);
+}
+
+// A non-blocking input that has nothing yet is waited for, with the prompt out first.
+TEST_F(InputBuf, ANonBlockingInputIsWaitedFor) {
+    ASSERT_EQ(fcntl(fds_[0], F_SETFL, fcntl(fds_[0], F_GETFL) | O_NONBLOCK), 0);
+    game_input game(fds_, never);
+    joining_thread sender([&] {
+        for (const char* piece : {"Gu", "est", "\n"}) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            feed(piece);
+        }
+    });
+    std::string line;
+    ASSERT_TRUE(std::getline(game.in, line));
+    EXPECT_EQ(line, "Guest");
+    EXPECT_GE(game.screen.flushes, 1);
+    EXPECT_EQ(game.buf.failure(), "");
 }
 
 // Raised by the look that the game takes just before it waits, after that look said no: the

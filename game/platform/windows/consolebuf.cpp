@@ -28,8 +28,11 @@ void keep_standard_open() noexcept {
     }
 }
 
-// A console is written as UTF-16, so that it shows every script whatever its code page.
+// A console is written as UTF-16, so that it shows every script whatever its code page. Pipes
+// and files are written in binary mode, with the CR LF line ends that the C runtime's text mode
+// would write made here, so that every byte of the text goes out as it is.
 consolebuf::consolebuf(int fd) noexcept : console_(console_behind(fd)), fd_(fd) {
+    _setmode(fd, _O_BINARY);
     setp(buf_.data(), buf_.data() + buf_.size());
 }
 
@@ -73,17 +76,24 @@ bool consolebuf::put_console(const char* data, std::size_t size) noexcept {
 
 bool consolebuf::put(const char* data, std::size_t size) noexcept {
     if (console_ != nullptr) return put_console(data, size);
+    std::array<char, 2 * 4096> lines{};
     while (size > 0) {
         if (error_ != 0) return false;
-        const int n = _write(fd_, data, static_cast<unsigned>(std::min<std::size_t>(size, 1U << 30)));
-        if (n > 0) {
-            data += n;
-            size -= static_cast<std::size_t>(n);
-        } else {
-            error_ = n < 0 ? errno : EIO;
+        // A piece of the text with its line feeds written CR LF.
+        std::size_t n = 0;
+        for (; size > 0 && n + 2 <= lines.size(); ++data, --size) {
+            if (*data == '\n') lines[n++] = '\r';
+            lines[n++] = *data;
+        }
+        for (std::size_t done = 0; done < n && error_ == 0;) {
+            const int wrote = _write(fd_, lines.data() + done, static_cast<unsigned>(n - done));
+            if (wrote > 0)
+                done += static_cast<std::size_t>(wrote);
+            else
+                error_ = wrote < 0 ? errno : EIO;
         }
     }
-    return true;
+    return error_ == 0;
 }
 
 }  // namespace guessinggame

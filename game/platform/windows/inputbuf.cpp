@@ -3,8 +3,12 @@
 // UTF-8; pipes and files are read as bytes.
 #include "game/platform/inputbuf.h"
 
+#include <fcntl.h>
 #include <io.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <ostream>
 
 #include "game/platform/windows/handles.h"
@@ -13,22 +17,26 @@
 
 namespace guessinggame {
 
-// A console is read as UTF-16, so that a name in any script reaches the game as typed.
+// A console is read as UTF-16, so that a name in any script reaches the game as typed. Pipes
+// and files are read in binary mode: the C runtime's text mode would end the input at a 0x1A
+// and drop carriage returns, which the game reads as a line's end itself.
 inputbuf::inputbuf(int fd, std::ostream& console, bool (*interrupted)() noexcept) noexcept
-    : console_in_(console_behind(fd)), fd_(fd), console_(console), interrupted_(interrupted) {}
+    : console_in_(console_behind(fd)), fd_(fd), console_(console), interrupted_(interrupted) {
+    _setmode(fd, _O_BINARY);
+}
 
-bool inputbuf::fill_from_console() {
+std::size_t inputbuf::read_console(char* to, std::size_t room) {
     const HANDLE waits[2] = {console_in_, interrupt::wake_event()};
     const DWORD count = waits[1] != nullptr ? 2 : 1;
     for (;;) {
         // The wait sees an interruption that came before the read could start; one that comes
         // during the read ends it (Ctrl-C does, and the handler cancels it).
         const DWORD woke = WaitForMultipleObjects(count, waits, FALSE, INFINITE);
-        if (interrupted_() || woke != WAIT_OBJECT_0) return false;
+        if (interrupted_() || woke != WAIT_OBJECT_0) return 0;
         DWORD got = 0;
         const BOOL ok =
             ReadConsoleW(console_in_, wide_.data() + held_, static_cast<DWORD>(wide_.size() - held_), &got, nullptr);
-        if (interrupted_() || ok == 0) return false;
+        if (interrupted_() || ok == 0) return 0;
         if (got == 0) continue;  // a read that Ctrl-C ended: the handler notes it at once
         std::size_t length = held_ + got;
         held_ = 0;
@@ -37,34 +45,31 @@ bool inputbuf::fill_from_console() {
             continue;
         }
         // Ctrl-Z at the start of a line ends the input, as at the console in text mode.
-        if (wide_[0] == 0x1A) return false;
+        if (wide_[0] == 0x1A) return 0;
         // A read that ends in the first half of a surrogate pair keeps it for the next one.
         const wchar_t last = wide_[length - 1];
         const bool split = last >= 0xD800 && last < 0xDC00;
         if (split) --length;
-        const int n = WideCharToMultiByte(CP_UTF8, 0, wide_.data(), static_cast<int>(length), buf_.data(),
-                                          static_cast<int>(buf_.size()), nullptr, nullptr);
+        const int n = WideCharToMultiByte(CP_UTF8, 0, wide_.data(), static_cast<int>(length), to,
+                                          static_cast<int>(room), nullptr, nullptr);
         if (split) {
             wide_[0] = last;
             held_ = 1;
         }
-        if (n <= 0) return false;
-        end_ = static_cast<std::size_t>(n);
-        return true;
+        return n > 0 ? static_cast<std::size_t>(n) : 0;
     }
 }
 
-bool inputbuf::fill() {
-    next_ = end_ = 0;
+std::size_t inputbuf::read_some(char* to, std::size_t room) {
     // Windows cannot tell whether a console or pipe read would wait, so it always may.
     console_.flush();
-    if (interrupted_() || console_.bad()) return false;
-    if (console_in_ != nullptr) return fill_from_console();
+    if (interrupted_() || console_.bad()) return 0;
+    if (console_in_ != nullptr) return read_console(to, room);
     // A read that an interruption cancelled comes back empty or failed.
-    const int n = _read(fd_, buf_.data(), static_cast<unsigned>(buf_.size()));
-    if (n <= 0 || interrupted_()) return false;
-    end_ = static_cast<std::size_t>(n);
-    return true;
+    const int n = _read(fd_, to, static_cast<unsigned>(std::min<std::size_t>(room, 1U << 30)));
+    if (interrupted_()) return 0;
+    if (n < 0) failure_ = std::strerror(errno);
+    return n > 0 ? static_cast<std::size_t>(n) : 0;
 }
 
 }  // namespace guessinggame
