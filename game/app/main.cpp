@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The guessinggame executable: wires the game to the real console, guess.txt and rand.
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
-#include <limits>
 
+#include "game/logic/hold.h"
 #include "game/logic/play.h"
 #include "game/logic/screens.h"
 #include "game/logic/tell.h"
@@ -38,12 +37,8 @@ int main() {
         p.game();
     }
     // A window opened for the game alone would close with its last words unread.
-    if (!interrupt::pending() && output_buffer.error() == 0 && console::own_window()) {
-        output << "\nPress Enter to close this window. ";
-        // The rest of the last answer's line is no Enter of its own.
-        input.ignore(std::max<std::streamsize>(input.rdbuf()->in_avail(), 0));
-        input.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-    }
+    if (holds_window(false, console::own_window(), interrupt::pending(), output_buffer.error() != 0))
+        hold(input, output);
     output.flush();
     screen.restore();
     // A console or an input that failed ended the game as at end of input; its log is closed.

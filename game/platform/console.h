@@ -57,10 +57,14 @@ public:
     void restore() noexcept;
 
     // Whether the console window was opened for the game alone, as when it is started from
-    // Explorer: then the game waits for Enter before the window closes. Never off Windows.
+    // Explorer, and standard output is that window, where the player reads the game: then the
+    // game waits for Enter before the window closes. Never off Windows.
     [[nodiscard]] static bool own_window() noexcept;
-    // The same decision, from the number of processes attached to the console.
-    [[nodiscard]] static constexpr bool own_window(unsigned long attached) noexcept { return attached == 1; }
+    // The same decision, from the number of processes attached to the console and whether
+    // standard output is that console.
+    [[nodiscard]] static constexpr bool own_window(unsigned long attached, bool output_is_console) noexcept {
+        return attached == 1 && output_is_console;
+    }
 
 private:
     // What a platform keeps of its console: a terminal's description, or a Windows console's

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <utility>
 
+#include "game/platform/windows/handles.h"
 #include "game/platform/windows/windows_api.h"
 
 namespace guessinggame {
@@ -84,7 +85,7 @@ void console::restore() noexcept {
 
 bool console::own_window() noexcept {
     DWORD processes[2];
-    return own_window(GetConsoleProcessList(processes, 2));
+    return own_window(GetConsoleProcessList(processes, 2), console_behind(1) != nullptr);
 }
 
 }  // namespace guessinggame

@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: MIT
+// hold: the last prompt of a game whose window would close with its last words unread.
+#pragma once
+
+#include <iosfwd>
+
+namespace guessinggame {
+
+// Whether the game holds its window open when it ends: when it was asked to, or when the window
+// was opened for the game alone; never after an interruption or once the console is lost, when
+// nobody is there to read the prompt or to answer it.
+[[nodiscard]] constexpr bool holds_window(bool asked, bool own_window, bool interrupted, bool console_lost) noexcept {
+    return (asked || own_window) && !interrupted && !console_lost;
+}
+
+// Says "Press Enter to close this window." and waits for an Enter typed after it: the rest of
+// the last answer's line, typed before the prompt, is no Enter. It also returns at the end of
+// the input.
+void hold(std::istream& in, std::ostream& out);
+
+}  // namespace guessinggame

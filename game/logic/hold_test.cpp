@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: MIT
+#include "game/logic/hold.h"
+
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <utility>
+
+namespace guessinggame {
+namespace {
+
+// When the game holds its window, whatever the platform: every combination against the rule as
+// the player sees it (asked or alone in the window, and somebody still there to answer).
+TEST(Hold, TheWindowIsHeldOnlyWhereSomebodyReadsAndAnswers) {
+    for (const bool asked : {false, true})
+        for (const bool own : {false, true})
+            for (const bool interrupted : {false, true})
+                for (const bool lost : {false, true}) {
+                    const bool wanted = asked || own;
+                    const bool answerable = !interrupted && !lost;
+                    EXPECT_EQ(holds_window(asked, own, interrupted, lost), wanted && answerable)
+                        << "asked " << asked << ", own window " << own << ", interrupted " << interrupted
+                        << ", console lost " << lost;
+                }
+}
+
+// Hands out its text a line at a time, as the game's input does, so that what is at hand after
+// an answer is the rest of that answer's line.
+class line_at_a_time : public std::streambuf {
+public:
+    explicit line_at_a_time(std::string text) : text_(std::move(text)) {}
+
+protected:
+    int_type underflow() override {
+        if (next_ == text_.size()) return traits_type::eof();
+        const std::size_t feed = text_.find('\n', next_);
+        const std::size_t end = feed == std::string::npos ? text_.size() : feed + 1;
+        setg(text_.data() + next_, text_.data() + next_, text_.data() + end);
+        next_ = end;
+        return traits_type::to_int_type(*gptr());
+    }
+
+private:
+    std::string text_;
+    std::size_t next_ = 0;
+};
+
+// The prompt shows, and only an Enter typed after it ends the wait: not the rest of the last
+// answer's line, however much of it is left.
+TEST(Hold, WaitsForAnEnterAfterTheLastAnswer) {
+    const struct {
+        std::string input;  // the last answer's line, then what the player types after the prompt
+        std::string left;   // what the input still holds afterwards
+    } cases[] = {
+        {"n\n\nmore\n", "more\n"},
+        {"n and more\n\nmore\n", "more\n"},
+        {"n\nthe enter\nmore\n", "more\n"},  // any line is an Enter
+        {"n\n", ""},                         // the input ends: no wait for ever
+    };
+    for (const auto& c : cases) {
+        line_at_a_time buf(c.input);
+        std::istream in(&buf);
+        char answer = 0;
+        ASSERT_TRUE(in >> answer);
+        std::ostringstream out;
+        hold(in, out);
+        EXPECT_EQ(out.str(), "\nPress Enter to close this window. ");
+        in.clear();
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.left) << c.input;
+    }
+}
+
+}  // namespace
+}  // namespace guessinggame
