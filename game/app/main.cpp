@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <span>
 
+#include "game/app/options.h"
 #include "game/logic/hold.h"
 #include "game/logic/play.h"
 #include "game/logic/screens.h"
@@ -14,10 +16,34 @@
 #include "game/platform/inputbuf.h"
 #include "game/platform/interrupt.h"
 #include "game/platform/logfile.h"
+#include "game/platform/system.h"
 
-int main() {
-    using namespace guessinggame;
+namespace {
+
+using namespace guessinggame;
+
+// Answers a command line that asks for no game: its text on standard output, or its complaint
+// on standard error. 0 for help and the version, 2 for a refused argument, and 1 when the text
+// cannot be written.
+int answer(const options& asked) {
+    if (asked.what == options::action::refuse) {
+        std::cerr << "guessinggame: " + asked.complaint + "\n" + try_help << std::flush;
+        return std::cerr ? 2 : EXIT_FAILURE;
+    }
+    std::cout << (asked.what == options::action::help ? usage(platform::windows) : version_text()) << std::flush;
+    if (std::cout) return EXIT_SUCCESS;
+    tell(std::cerr, "standard output", std::strerror(errno));
+    return EXIT_FAILURE;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
     keep_standard_open();
+    // The options come first: one that asks for no game opens no guess.txt.
+    const std::span<const char* const> arguments(argv, argc > 0 ? static_cast<std::size_t>(argc) : 0);
+    const options asked = read_options(arguments.empty() ? arguments : arguments.subspan(1), platform::windows);
+    if (asked.what != options::action::play) return answer(asked);
     interrupt::install();
     // The game speaks through streams of its own; only std::cerr is shared with the library.
     std::ios::sync_with_stdio(false);
@@ -36,8 +62,9 @@ int main() {
             input, output, log, [&screen] { screen.clear(); }, [] { return std::rand(); });
         p.game();
     }
-    // A window opened for the game alone would close with its last words unread.
-    if (holds_window(false, console::own_window(), interrupt::pending(), output_buffer.error() != 0))
+    // A window opened for the game alone, or by a menu that asks with --hold, would close with
+    // its last words unread.
+    if (holds_window(asked.hold, console::own_window(), interrupt::pending(), output_buffer.error() != 0))
         hold(input, output);
     output.flush();
     screen.restore();

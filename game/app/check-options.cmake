@@ -1,0 +1,25 @@
+# SPDX-License-Identifier: MIT
+# Fails unless the options that `EXE --help` lists (under EMULATOR, if set) are the options that
+# the manual page MANPAGE describes in its OPTIONS section, no more and no fewer.
+cmake_minimum_required(VERSION 3.25)
+string(REPLACE "|" ";" EMULATOR "${EMULATOR}")
+execute_process(COMMAND ${EMULATOR} ${EXE} --help OUTPUT_VARIABLE help RESULT_VARIABLE rc)
+if(NOT rc STREQUAL "0")
+    message(FATAL_ERROR "--help exited with ${rc}")
+endif()
+string(REGEX MATCHALL "\n  (--[a-z]+)" listed "\n${help}")
+list(TRANSFORM listed REPLACE "\n  " "")
+
+file(READ ${MANPAGE} page)
+string(REGEX MATCH "\n\\.SH OPTIONS\n(.*)" options "${page}")
+string(REGEX REPLACE "\n\\.SH .*" "" options "${CMAKE_MATCH_1}")
+# Each option is the bold first line of a tagged paragraph: .TP, then .B \-\-name
+string(REGEX MATCHALL "\\.TP\n\\.B \\\\-\\\\-[a-z]+" described "${options}")
+list(TRANSFORM described REPLACE "\\.TP\n\\.B \\\\-\\\\-" "--")
+
+list(SORT listed)
+list(SORT described)
+if(NOT listed STREQUAL described OR listed STREQUAL "")
+    message(FATAL_ERROR "--help lists '${listed}', the manual page's OPTIONS '${described}'")
+endif()
+message(STATUS "--help and the manual page agree: ${listed}")

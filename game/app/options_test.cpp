@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: MIT
+#include "game/app/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace guessinggame {
+namespace {
+
+struct command_line {
+    const char* name;
+    std::vector<const char*> args;
+    bool windows;
+    options::action what;
+    bool hold;
+    std::string complaint;
+};
+
+void PrintTo(const command_line& c, std::ostream* os) { *os << c.name; }
+
+class Options : public testing::TestWithParam<command_line> {};
+
+TEST_P(Options, AreReadAsTheUsageSays) {
+    const command_line& c = GetParam();
+    const options o = read_options(c.args, c.windows);
+    EXPECT_EQ(o.what, c.what);
+    EXPECT_EQ(o.hold, c.hold);
+    EXPECT_EQ(o.complaint, c.complaint);
+}
+
+using act = options::action;
+
+const command_line command_lines[] = {
+    {"None", {}, false, act::play, false, ""},
+    {"Hold", {"--hold"}, false, act::play, true, ""},
+    {"HoldTwice", {"--hold", "--hold"}, false, act::play, true, ""},
+    {"Help", {"--help"}, false, act::help, false, ""},
+    {"Version", {"--version"}, false, act::version, false, ""},
+    {"HelpBeforeVersion", {"--version", "--help"}, false, act::help, false, ""},
+    {"HelpAfterVersion", {"--help", "--version"}, false, act::help, false, ""},
+    {"SlashQuestionOnWindows", {"/?"}, true, act::help, false, ""},
+    {"SlashQuestionElsewhere", {"/?"}, false, act::refuse, false, "unexpected argument '/?'"},
+    {"UnknownLongOption", {"--bogus"}, false, act::refuse, false, "unrecognized option '--bogus'"},
+    {"UnknownShortOption", {"-x"}, false, act::refuse, false, "unrecognized option '-x'"},
+    {"AnOptionWithAValue", {"--help=me"}, false, act::refuse, false, "unrecognized option '--help=me'"},
+    {"AnOperand", {"x"}, false, act::refuse, false, "unexpected argument 'x'"},
+    {"ADashAlone", {"-"}, false, act::refuse, false, "unexpected argument '-'"},
+    {"TheFirstRefusedIsTold", {"--hold", "x", "--bogus"}, false, act::refuse, true, "unexpected argument 'x'"},
+    {"ARefusalBeatsHelp", {"--help", "--bogus"}, false, act::refuse, false, "unrecognized option '--bogus'"},
+    {"DashDashEndsTheOptions", {"--hold", "--"}, false, act::play, true, ""},
+    {"AnOptionAfterDashDashIsAnArgument", {"--", "--help"}, false, act::refuse, false, "unexpected argument '--help'"},
+    {"AnEmptyArgument", {""}, false, act::refuse, false, "unexpected argument ''"},
+};
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, Options, testing::ValuesIn(command_lines),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// The usage names every option the program reads, and points to more.
+TEST(Usage, NamesEachOptionAndWhereToReadMore) {
+    for (const bool windows : {false, true}) {
+        const std::string text = usage(windows);
+        for (const char* option : {"--hold", "--help", "--version"})
+            EXPECT_NE(text.find("  " + std::string(option) + " "), std::string::npos) << option;
+        EXPECT_EQ(text.find("/?") != std::string::npos, windows);
+        EXPECT_NE(text.find("guess.txt"), std::string::npos);
+        EXPECT_NE(text.find(windows ? "README.txt" : "guessinggame(6)"), std::string::npos);
+        EXPECT_EQ(text.back(), '\n');
+    }
+}
+
+TEST(Version, NamesTheProjectsVersionThenTheLicence) {
+    const std::string text = version_text();
+    EXPECT_EQ(text.substr(0, text.find('\n')), std::string("guessinggame ") + GUESSINGGAME_VERSION);
+    EXPECT_NE(text.find("MIT licence"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace guessinggame
