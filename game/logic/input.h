@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// input: reading the player's numbers exactly as the stream's formatted extraction does, faster.
+// input: reading the player's answers: numbers, names and the Enter key.
 #pragma once
 
 #include <iosfwd>
@@ -17,17 +17,19 @@ inline constexpr std::size_t max_number_text = 4096;
 // The longest name kept; the rest of its line is read and dropped.
 inline constexpr std::size_t max_name = 1024;
 
-// Each reads like `in >> value`: white space is skipped (flushing the tied stream first),
-// the longest prefix of the number's form is taken, and what follows stays in the input.
+// Each reads as libstdc++'s `in >> value` does (libc++'s differs: it takes hexadecimal, and all of
+// "12abc" as a failure): white space is skipped (flushing the tied stream first), the longest
+// prefix of the number's form is taken, and what follows stays in the input.
 // A read that finds no number, or one out of the type's range, sets failbit and returns false;
 // reaching the end of input sets eofbit. value is set only on success. An answer of more than
 // max_number_text characters fails without being stored.
 [[nodiscard]] bool read_int(std::istream& in, int& value);
 [[nodiscard]] bool read_money(std::istream& in, double& value);
 
-// Parses all of text as a decimal amount, as the stream would read it: digits with an optional
-// sign, point and exponent, and nothing else. False when it is no such number, or no finite one;
-// an underflow is its tiny or zero value.
+// Parses all of text as a decimal amount: digits with an optional minus sign, point and exponent
+// (whose own sign may be + or -), and nothing else. A leading + is refused: read_money takes it
+// off before it parses. False when it is no such number, or no finite one; an underflow is its
+// tiny or zero value.
 [[nodiscard]] bool parse_money(std::string_view text, double& value);
 
 // Reads a line like std::getline, without its line feed or the carriage return before it, but

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
-// inputbuf: the game's standard input, handed out a line at a time, flushing the console only
-// before it waits.
+// inputbuf: the game's standard input, a line at a time, flushing the console only before it waits.
 #pragma once
 
 #include <array>

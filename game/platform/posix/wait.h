@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
-// wait: waiting on a descriptor on POSIX systems, woken by an interruption, and the one rule for
-// a system call that a signal interrupts.
+// wait: waiting on a descriptor on POSIX systems, woken by an interruption, and calls a signal cuts.
 #pragma once
 
 #include <cerrno>
