@@ -21,6 +21,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -193,6 +194,23 @@ std::size_t count(const std::string& text, const std::string& what) {
     return n;
 }
 
+// Whether a game's wait status is death by the signal dies_of or, when that is unset, an exit
+// with exit_code.
+testing::AssertionResult ends_as(int status, std::optional<int> dies_of, int exit_code = 0) {
+    const bool as_said = dies_of ? WIFSIGNALED(status) && WTERMSIG(status) == *dies_of
+                                 : WIFEXITED(status) && WEXITSTATUS(status) == exit_code;
+    if (as_said) return testing::AssertionSuccess();
+    testing::AssertionResult failure = testing::AssertionFailure();
+    if (WIFSIGNALED(status))
+        failure << "the game died of signal " << WTERMSIG(status);
+    else if (WIFEXITED(status))
+        failure << "the game exited with " << WEXITSTATUS(status);
+    else
+        failure << "the game ended with wait status " << status;
+    if (dies_of) return failure << ", not of signal " << *dies_of;
+    return failure << ", not with " << exit_code;
+}
+
 // A game of `rounds` rounds of stake 1, each answered yes but the last.
 std::string long_script(int rounds) {
     std::string s = "\nGuest\n30\n500\n";
@@ -292,6 +310,8 @@ TEST_F(Process, AGameKilledAtThePlayAgainPromptKeepsItsLog) {
 
 const std::string header500 = "\nNAME:Guest\nAGE:30\nAMOUNT: RS.500\n";
 const std::string farewell_line = "ZORVA guessinggame wishes you good luck. Your balance money is RS. ";
+const std::string stake_prompt = "Guest,enter money to bet : RS.";
+const std::string again_prompt = "-->Do you want to play again (y/n)? ";
 
 // The first prompt is out before the game waits for its first answer, though no input has come.
 TEST_F(Process, TheFirstPromptShowsBeforeAnyInputComes) {
@@ -459,23 +479,27 @@ enum class midway { nothing, log_reader_leaves, console_reader_leaves, pipe_sign
 // text of the row, or (log only) records that form a chain with one closing line.
 enum class expect { as_without_fault, exactly, not_read, well_formed };
 
+// A row gives what differs from a game played whole on pipes in a sound folder, which ends with
+// status 0, shows and logs what the same game shows and logs without the fault, and says
+// nothing on standard error. Every field but the name has an initializer, so that a row names
+// only what it changes.
 struct fault {
     const char* name;
-    bool stdin_closed;
-    console_setup console;
-    bool sigpipe_ignored;  // by whoever started the game
-    log_setup log;
-    std::string input;  // sent at once
-    std::string at;     // if set: the console text after which `then` happens
-    midway then;
-    std::string rest;  // the input sent after that
-    expect console_is;
-    std::string console_text;
-    std::string errors;  // standard error, exactly
-    int exit_code;       // -1: the game dies of `signal`
-    int signal;
-    expect log_is;
-    std::string log_text;
+    bool stdin_closed = false;
+    console_setup console = console_setup::pipe;
+    bool sigpipe_ignored = false;  // by whoever started the game
+    log_setup log = log_setup::file;
+    std::string input{};  // sent at once
+    std::string at{};     // if set: the console text after which `then` happens
+    midway then = midway::nothing;
+    std::string rest{};  // the input sent after that
+    expect console_is = expect::as_without_fault;
+    std::string console_text{};
+    std::string errors{};          // standard error, exactly
+    std::optional<int> dies_of{};  // a signal the game dies of; when unset, it exits with exit_code
+    int exit_code = 0;
+    expect log_is = expect::as_without_fault;
+    std::string log_text{};
 };
 
 void PrintTo(const fault& c, std::ostream* os) { *os << c.name; }
@@ -610,8 +634,6 @@ protected:
 
 const std::string lose_one = "\nGuest\n30\n500\n100\n" + losing_guess() + "\nn\n";
 const std::string lost_one_log = header500 + "BETAMOUNT1:100\nLOST RS.100\nAMOUNT: RS.400\n";
-const std::string stake_prompt = "Guest,enter money to bet : RS.";
-const std::string again_prompt = "-->Do you want to play again (y/n)? ";
 // A log line that fills a tmpfs of one page all but the room for a header and a bet line.
 const std::string filler = std::string(4036, 'x') + "\n";
 const std::string banner_text = [] {
@@ -662,11 +684,7 @@ TEST_P(Faulty, EndsSoundlyAndSaysWhatWentWrong) {
 
     const faulty_run run = play(c, game_dir);
     const std::string log = fs::is_regular_file(log_path) ? log_text(game_dir) : "";
-    if (c.exit_code >= 0) {
-        EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == c.exit_code) << run.status;
-    } else {
-        EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == c.signal) << run.status;
-    }
+    EXPECT_TRUE(ends_as(run.status, c.dies_of, c.exit_code));
     EXPECT_EQ(run.told, c.errors);
 
     const bool compared = c.console_is == expect::as_without_fault || c.log_is == expect::as_without_fault;
@@ -698,37 +716,86 @@ using ls = log_setup;
 using ex = expect;
 
 const fault faults[] = {
-    {"StdinClosed", true, cs::pipe, false, ls::file, "", "", midway::nothing, "", ex::exactly,
-     banner_text + "\nPRESS \"ENTER\n", "", 0, 0, ex::exactly, ""},
-    {"StdinAndStdoutClosed", true, cs::closed, false, ls::file, "", "", midway::nothing, "", ex::not_read, "", "", 0, 0,
-     ex::exactly, ""},
-    {"LogIsADirectory", false, cs::pipe, false, ls::directory, lose_one, "", midway::nothing, "", ex::as_without_fault,
-     "", log_told("Is a directory", false), 0, 0, ex::not_read, ""},
-    {"LogOnAFullDevice", false, cs::pipe, false, ls::full_device, lose_one, "", midway::nothing, "",
-     ex::as_without_fault, "", log_told("No space left on device", true), 0, 0, ex::not_read, ""},
-    {"LogFifoWithoutReader", false, cs::pipe, false, ls::fifo_without_reader, lose_one, "", midway::nothing, "",
-     ex::as_without_fault, "", log_told("No such device or address", false), 0, 0, ex::not_read, ""},
-    {"LogFifoReaderLeaves", false, cs::pipe, false, ls::fifo_reader_leaves, "\nGuest\n30\n500\n", stake_prompt,
-     midway::log_reader_leaves, "100\n" + losing_guess() + "\nn\n", ex::as_without_fault, "",
-     log_told("Broken pipe", true), 0, 0, ex::exactly, header500},
-    {"LogFileSizeLimit", false, cs::pipe, false, ls::size_limit, lose_one, "", midway::nothing, "",
-     ex::as_without_fault, "", log_told("File too large", true), 0, 0, ex::exactly, header500 + "BETAMOUNT1:100\n"},
-    {"LogOnAFullDisk", false, cs::pipe, false, ls::full_disk, lose_one, "", midway::nothing, "", ex::as_without_fault,
-     "", log_told("No space left on device", true), 0, 0, ex::exactly, filler + header500 + "BETAMOUNT1:100\n"},
-    {"StdoutOnAFullDevice", false, cs::full_device, false, ls::file, long_script(200), "", midway::nothing, "",
-     ex::not_read, "", "guessinggame: standard output: No space left on device\n", 1, 0, ex::well_formed, ""},
-    {"StdoutGone", false, cs::pipe, false, ls::file, "\nGuest\n30\n500\n100\n" + losing_guess() + "\n", again_prompt,
-     midway::console_reader_leaves, "y\n", ex::not_read, "", "guessinggame: standard output: Broken pipe\n", -1,
-     SIGPIPE, ex::exactly, lost_one_log + "CURRENT AMOUNT IN HAND: RS.400\n"},
-    {"StdoutGoneWithSigpipeIgnored", false, cs::pipe, true, ls::file, "\nGuest\n30\n500\n100\n" + losing_guess() + "\n",
-     again_prompt, midway::console_reader_leaves, "y\n", ex::not_read, "",
-     "guessinggame: standard output: Broken pipe\n", 1, 0, ex::exactly,
-     lost_one_log + "CURRENT AMOUNT IN HAND: RS.400\n"},
-    {"StdoutNonBlockingWithASlowReader", false, cs::non_blocking_slow_reader, false, ls::file, long_script(300), "",
-     midway::nothing, "", ex::as_without_fault, "", "", 0, 0, ex::as_without_fault, ""},
-    {"PipeSignalNotFromTheConsole", false, cs::pipe, false, ls::file, "\nGuest\n30\n500\n", stake_prompt,
-     midway::pipe_signal_sent, "100\n" + losing_guess() + "\nn\n", ex::as_without_fault, "", "", 0, 0,
-     ex::as_without_fault, ""},
+    {.name = "StdinClosed",
+     .stdin_closed = true,
+     .console_is = ex::exactly,
+     .console_text = banner_text + "\nPRESS \"ENTER\n",
+     .log_is = ex::exactly},
+    {.name = "StdinAndStdoutClosed",
+     .stdin_closed = true,
+     .console = cs::closed,
+     .console_is = ex::not_read,
+     .log_is = ex::exactly},
+    {.name = "LogIsADirectory",
+     .log = ls::directory,
+     .input = lose_one,
+     .errors = log_told("Is a directory", false),
+     .log_is = ex::not_read},
+    {.name = "LogOnAFullDevice",
+     .log = ls::full_device,
+     .input = lose_one,
+     .errors = log_told("No space left on device", true),
+     .log_is = ex::not_read},
+    {.name = "LogFifoWithoutReader",
+     .log = ls::fifo_without_reader,
+     .input = lose_one,
+     .errors = log_told("No such device or address", false),
+     .log_is = ex::not_read},
+    {.name = "LogFifoReaderLeaves",
+     .log = ls::fifo_reader_leaves,
+     .input = "\nGuest\n30\n500\n",
+     .at = stake_prompt,
+     .then = midway::log_reader_leaves,
+     .rest = "100\n" + losing_guess() + "\nn\n",
+     .errors = log_told("Broken pipe", true),
+     .log_is = ex::exactly,
+     .log_text = header500},
+    {.name = "LogFileSizeLimit",
+     .log = ls::size_limit,
+     .input = lose_one,
+     .errors = log_told("File too large", true),
+     .log_is = ex::exactly,
+     .log_text = header500 + "BETAMOUNT1:100\n"},
+    {.name = "LogOnAFullDisk",
+     .log = ls::full_disk,
+     .input = lose_one,
+     .errors = log_told("No space left on device", true),
+     .log_is = ex::exactly,
+     .log_text = filler + header500 + "BETAMOUNT1:100\n"},
+    {.name = "StdoutOnAFullDevice",
+     .console = cs::full_device,
+     .input = long_script(200),
+     .console_is = ex::not_read,
+     .errors = "guessinggame: standard output: No space left on device\n",
+     .exit_code = 1,
+     .log_is = ex::well_formed},
+    {.name = "StdoutGone",
+     .input = "\nGuest\n30\n500\n100\n" + losing_guess() + "\n",
+     .at = again_prompt,
+     .then = midway::console_reader_leaves,
+     .rest = "y\n",
+     .console_is = ex::not_read,
+     .errors = "guessinggame: standard output: Broken pipe\n",
+     .dies_of = SIGPIPE,
+     .log_is = ex::exactly,
+     .log_text = lost_one_log + "CURRENT AMOUNT IN HAND: RS.400\n"},
+    {.name = "StdoutGoneWithSigpipeIgnored",
+     .sigpipe_ignored = true,
+     .input = "\nGuest\n30\n500\n100\n" + losing_guess() + "\n",
+     .at = again_prompt,
+     .then = midway::console_reader_leaves,
+     .rest = "y\n",
+     .console_is = ex::not_read,
+     .errors = "guessinggame: standard output: Broken pipe\n",
+     .exit_code = 1,
+     .log_is = ex::exactly,
+     .log_text = lost_one_log + "CURRENT AMOUNT IN HAND: RS.400\n"},
+    {.name = "StdoutNonBlockingWithASlowReader", .console = cs::non_blocking_slow_reader, .input = long_script(300)},
+    {.name = "PipeSignalNotFromTheConsole",
+     .input = "\nGuest\n30\n500\n",
+     .at = stake_prompt,
+     .then = midway::pipe_signal_sent,
+     .rest = "100\n" + losing_guess() + "\nn\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Process, Faulty, testing::ValuesIn(faults),
