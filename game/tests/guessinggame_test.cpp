@@ -27,6 +27,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "game/testing/joining_thread.h"
 #include "game/testing/gamecheck.h"
@@ -327,29 +328,64 @@ TEST_F(Process, TheFirstPromptShowsBeforeAnyInputComes) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
-// Ctrl-D at a terminal after typing a stake hands the game "100" without a line feed, then a
-// second Ctrl-D ends the input: the stake is taken, and the game ends at the number prompt.
-TEST_F(Process, EndOfInputTypedAtATerminalEndsTheGame) {
+// One key typed at the terminal, and the text the screen is then read up to (to its end, when
+// empty): the terminal's echo of the key, or what the game shows on it.
+struct keystroke {
+    std::string typed;
+    std::string until;
+};
+
+// Keys typed at a terminal once the game asks for the first stake, and how the game then ends.
+struct typed_keys {
+    const char* name;
+    std::vector<keystroke> keys;
+    std::vector<std::string> shown;  // each somewhere on the screen
+    std::optional<int> dies_of;      // a signal; when unset, the game exits with status 0
+    std::string log;
+};
+
+void PrintTo(const typed_keys& c, std::ostream* os) { *os << c.name; }
+
+class TypedAtATerminal : public testing::WithParamInterface<typed_keys>, public Process {};
+
+// The keys that end a game at a terminal end it there, with the farewell shown and the log closed.
+TEST_P(TypedAtATerminal, EndTheGame) {
+    const typed_keys& c = GetParam();
     const pty terminal = open_pty(O_NOCTTY);
     ASSERT_GE(terminal.slave, 0);
     const pid_t pid = start(terminal.slave, terminal.slave, true);
     close(terminal.slave);
-    const std::string input = "\nGuest\n30\n500\n";
-    ASSERT_EQ(send(terminal.master, input), 0);
-    std::string screen = read_from(terminal.master, "Guest,enter money to bet : RS.");
-    ASSERT_NE(screen.find("Guest,enter money to bet : RS."), std::string::npos) << screen;
-    ASSERT_EQ(send(terminal.master, "100\x04"), 0);
-    screen += read_from(terminal.master, "100");
-    ASSERT_EQ(send(terminal.master, "\x04"), 0);  // the terminal's end-of-file character
-    screen += read_from(terminal.master);
+    ASSERT_EQ(send(terminal.master, "\nGuest\n30\n500\n"), 0);
+    std::string screen = read_from(terminal.master, stake_prompt);
+    ASSERT_NE(screen.find(stake_prompt), std::string::npos) << screen;
+    for (const keystroke& key : c.keys) {
+        ASSERT_EQ(send(terminal.master, key.typed), 0);
+        screen += read_from(terminal.master, key.until);
+    }
     close(terminal.master);
     const int status = wait_for(pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    EXPECT_NE(screen.find("Guess your number to bet between 1 to 20 :"), std::string::npos) << screen;
-    EXPECT_NE(screen.find("ZORVA guessinggame wishes you good luck. Your balance money is RS. 500"), std::string::npos)
-        << screen;
-    EXPECT_EQ(log_text(), "\nNAME:Guest\nAGE:30\nAMOUNT: RS.500\nBETAMOUNT1:100\nCURRENT AMOUNT IN HAND: RS.500\n");
+    EXPECT_TRUE(ends_as(status, c.dies_of));
+    for (const std::string& text : c.shown) EXPECT_NE(screen.find(text), std::string::npos) << text << "\n" << screen;
+    EXPECT_EQ(log_text(), c.log);
 }
+
+const typed_keys typed_at_a_terminal[] = {
+    // Ctrl-D after typing a stake hands the game "100" without a line feed, then a second Ctrl-D
+    // ends the input: the stake is taken, and the game ends at the number prompt.
+    {"EndOfInput",
+     {{"100\x04", "100"}, {"\x04", ""}},  // the terminal's end-of-file character
+     {"Guess your number to bet between 1 to 20 :", farewell_line + "500"},
+     std::nullopt,
+     header500 + "BETAMOUNT1:100\nCURRENT AMOUNT IN HAND: RS.500\n"},
+    {"CtrlC",
+     {{"\x03", ""}},  // the terminal's interrupt character
+     {farewell_line + "500"},
+     SIGINT,
+     header500 + "CURRENT AMOUNT IN HAND: RS.500\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Process, TypedAtATerminal, testing::ValuesIn(typed_at_a_terminal),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 struct interruption {
     const char* name;
@@ -429,26 +465,6 @@ TEST_F(Process, InterruptedAtAnyMomentTheLogIsClosedExactlyOnce) {
     }
     close(devnull);
     EXPECT_GT(interrupted, 0);
-}
-
-TEST_F(Process, CtrlCTypedAtATerminalEndsTheGame) {
-    const pty terminal = open_pty(O_NOCTTY);
-    ASSERT_GE(terminal.slave, 0);
-    const int master = terminal.master;
-    const pid_t pid = start(terminal.slave, terminal.slave, true);
-    close(terminal.slave);
-    const std::string input = "\nGuest\n30\n500\n";
-    ASSERT_EQ(send(master, input), 0);
-    std::string screen = read_from(master, "Guest,enter money to bet : RS.");
-    ASSERT_NE(screen.find("Guest,enter money to bet : RS."), std::string::npos) << screen;
-    ASSERT_EQ(send(master, "\x03"), 0);  // the terminal's interrupt character
-    screen += read_from(master);
-    close(master);
-    const int status = wait_for(pid);
-    ASSERT_TRUE(WIFSIGNALED(status)) << status;
-    EXPECT_EQ(WTERMSIG(status), SIGINT);
-    EXPECT_NE(screen.find(farewell_line + "500"), std::string::npos) << screen;
-    EXPECT_EQ(log_text(), header500 + "CURRENT AMOUNT IN HAND: RS.500\n");
 }
 
 // An interruption frees a game blocked on a console whose reader reads no more: the game ends
