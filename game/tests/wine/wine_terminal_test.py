@@ -116,6 +116,12 @@ class WineTerminal(unittest.TestCase):
         game.answer("Enter age :", "30")
         game.answer("Enter Deposit money to play game : RS.", "500")
 
+    def press_enter_at_the_waiting_window(self, game):
+        """A window opened for the game alone waits for Enter before it closes: this presses it."""
+        game.wait_for("Press Enter to close this window.")
+        self.assertTrue(game.still_running_after(1.0), "the window closed without waiting")
+        os.write(game.fd, b"\r")
+
     def test_two_rounds_each_on_a_cleared_console_then_the_window_waits(self):
         game = Game(ARGS.game, work("two_rounds"))
         self.register(game)
@@ -124,10 +130,8 @@ class WineTerminal(unittest.TestCase):
             game.answer("Guess your number to bet between 1 to 20 :", "5")
             game.answer("-->Do you want to play again (y/n)?", again)
         game.wait_for("ZORVA guessinggame wishes you good luck. Your balance money is RS. ")
-        # The window was opened for the game alone: it waits for Enter before it closes.
-        game.wait_for("Press Enter to close this window.")
-        self.assertTrue(game.still_running_after(1.0), "the window closed without waiting")
-        os.write(game.fd, b"\r")
+        # The window was opened for the game alone.
+        self.press_enter_at_the_waiting_window(game)
         self.assertEqual(game.finish(), 0)
 
         rules = [m.start() for m in re.finditer(rb"RULES OF THE GAME", game.screen)]
@@ -141,27 +145,21 @@ class WineTerminal(unittest.TestCase):
         self.assertEqual(game.log(), "\nNAME:Guest\nAGE:30\nAMOUNT: RS.500\nBETAMOUNT1:10\nLOST RS.10\nAMOUNT: RS.490\n"
                          "BETAMOUNT2:10\nLOST RS.10\nAMOUNT: RS.480\nCURRENT AMOUNT IN HAND: RS.480\n")
 
-    def test_the_age_refusal_waits_too(self):
-        game = Game(ARGS.game, work("age_refused"))
-        game.answer('PRESS "ENTER', "")
-        game.answer("Enter your name :", "Kid")
-        game.answer("Enter age :", "17")
-        game.wait_for("You have to be 18 years old or older to play")
-        game.wait_for("Press Enter to close this window.")
-        self.assertTrue(game.still_running_after(1.0), "the window closed without waiting")
-        os.write(game.fd, b"\r")
-        self.assertEqual(game.finish(), 0)
-        self.assertEqual(game.log(), "")
-
-    def test_a_game_started_from_a_shell_does_not_wait(self):
-        # The console is the shell's too: its window stays when the game ends.
-        game = Game(ARGS.game, work("from_shell"), from_shell=True)
-        game.answer('PRESS "ENTER', "")
-        game.answer("Enter your name :", "Kid")
-        game.answer("Enter age :", "17")
-        game.wait_for("You have to be 18 years old or older to play")
-        self.assertEqual(game.finish(), 0)
-        self.assertNotIn(b"Press Enter to close this window.", game.plain())
+    def test_an_age_refusal_ends_the_game_and_only_a_window_of_its_own_waits(self):
+        # A game started by cmd shares the shell's console, whose window stays when the game ends.
+        for label, from_shell in (("own_window", False), ("from_shell", True)):
+            waits = not from_shell
+            with self.subTest(label):
+                game = Game(ARGS.game, work("age_refused_" + label), from_shell=from_shell)
+                game.answer('PRESS "ENTER', "")
+                game.answer("Enter your name :", "Kid")
+                game.answer("Enter age :", "17")
+                game.wait_for("You have to be 18 years old or older to play")
+                if waits:
+                    self.press_enter_at_the_waiting_window(game)
+                self.assertEqual(game.finish(), 0)
+                self.assertEqual(b"Press Enter to close this window." in game.plain(), waits)
+                self.assertEqual(game.log(), "")
 
     def test_ctrl_c_at_the_stake_closes_the_log(self):
         game = Game(ARGS.game, work("ctrl_c"))
