@@ -10,28 +10,22 @@
 #include <string>
 #include <vector>
 
-#include "game/logic/screens.h"
+#include "game/testing/fixed_screens.h"
 
 namespace guessinggame {
 namespace {
 
 const std::string dollars70(70, '$');
 
-// The rules screen (its text is checked on its own), folded to "[rules]" in transcripts so that
-// the dialogue around it reads.
-const std::string rules_text = [] {
-    std::ostringstream s;
-    rules(s, [] {});
-    return s.str();
-}();
-
 std::string farewell_text(const std::string& balance) {
     return "\n\n\n" + dollars70 + "\n\n\nZORVA guessinggame wishes you good luck. Your balance money is RS. " +
            balance + "\n\n" + dollars70 + "\n";
 }
 
+// The rules screen, as the player sees it, folded to "[rules]" in transcripts so that the
+// dialogue around it reads. A rules screen that is not that text stays as it is, and fails.
 std::string fold_rules(std::string s) {
-    if (rules_text.empty()) return s;  // nothing to fold; the dialogues then fail on their own
+    const std::string& rules_text = rules_screen();
     for (auto at = s.find(rules_text); at != std::string::npos; at = s.find(rules_text, at))
         s.replace(at, rules_text.size(), "[rules]");
     return s;

@@ -6,18 +6,10 @@
 #include <sstream>
 #include <string>
 
+#include "game/testing/fixed_screens.h"
+
 namespace guessinggame {
 namespace {
-
-const std::string stars80(80, '*');
-
-const std::string rules_text = "\n\n" + stars80 + "\n\t\tRULES OF THE GAME\n" + stars80 +
-                               "\n\t-> Game is solely for adults\n"
-                               "\t-> You can't quit the game after betting the money\n"
-                               "\t-> Select a number between 1 to 20\n"
-                               "\t-> If you win you will get 10 times of money you bet\n"
-                               "\t-> If you bet on wrong number you will lose your betting money\n\n" +
-                               stars80 + "\n";
 
 TEST(Lines, WritesTheCharacterCountTimesThenALineFeed) {
     struct {
@@ -38,13 +30,11 @@ TEST(Lines, WritesTheCharacterCountTimesThenALineFeed) {
     }
 }
 
+// The fixed screens are the text the player sees, written once in game/testing/screens/.
 TEST(Screens, BannerIsTheTitleBetweenDoubleRules) {
     std::ostringstream out;
     banner(out);
-    const std::string stars(120, '*');
-    const std::string pct(120, '%');
-    EXPECT_EQ(out.str(),
-              stars + "\n" + pct + "\n\n\n\t\t\t\t\t  $$ GUESSING GAME $$\n\n\n\n" + pct + "\n" + stars + "\n");
+    EXPECT_EQ(out.str(), banner_screen());
 }
 
 TEST(Screens, RulesClearTheConsoleFirst) {
@@ -55,7 +45,7 @@ TEST(Screens, RulesClearTheConsoleFirst) {
         out << "[clear]";
     });
     EXPECT_EQ(clears, 1);
-    EXPECT_EQ(out.str(), "[clear]" + rules_text);
+    EXPECT_EQ(out.str(), "[clear]" + rules_screen());
 }
 
 // The farewell for a balance shown as `shown`.

@@ -23,15 +23,14 @@
 #include <iterator>
 #include <optional>
 #include <random>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
 #include "game/testing/joining_thread.h"
+#include "game/testing/fixed_screens.h"
 #include "game/testing/gamecheck.h"
-#include "game/logic/screens.h"
 
 namespace guessinggame {
 namespace {
@@ -212,6 +211,17 @@ testing::AssertionResult ends_as(int status, std::optional<int> dies_of, int exi
     return failure << ", not with " << exit_code;
 }
 
+// The text with each line feed turned into a carriage return and a line feed, as a terminal
+// shows it.
+std::string with_crlf(const std::string& text) {
+    std::string shown;
+    for (const char ch : text) {
+        if (ch == '\n') shown += '\r';
+        shown += ch;
+    }
+    return shown;
+}
+
 // A game of `rounds` rounds of stake 1, each answered yes but the last.
 std::string long_script(int rounds) {
     std::string s = "\nGuest\n30\n500\n";
@@ -269,15 +279,17 @@ TEST_P(AtATerminal, EveryRulesScreenStartsOnAConsoleClearedAsTheTerminalSays) {
     const int status = wait_for(pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 
-    const std::size_t rules = count(screen, "RULES OF THE GAME");
+    const std::size_t rules = count(screen, rules_title());
     EXPECT_EQ(rules, 2U) << screen;
+    // Each is the whole rules screen; the terminal turns each line feed into a carriage return
+    // and a line feed.
+    const std::string rules_shown = with_crlf(rules_screen());
+    EXPECT_EQ(count(screen, rules_shown), rules) << screen;
     if (c.clear.empty()) {
         EXPECT_EQ(screen.find('\x1b'), std::string::npos) << screen;
         return;
     }
-    // The terminal turns each line feed into a carriage return and a line feed.
-    const std::string screen_top = c.clear + "\r\n\r\n" + std::string(80, '*') + "\r\n\t\tRULES OF THE GAME\r\n";
-    EXPECT_EQ(count(screen, screen_top), rules) << screen;
+    EXPECT_EQ(count(screen, c.clear + rules_shown), rules) << screen;
     // Nothing is cleared before the first round, and the farewell is not cleared away.
     EXPECT_GT(screen.find(c.clear), screen.find("Enter Deposit money"));
     EXPECT_LT(screen.rfind(c.clear), screen.find("ZORVA guessinggame wishes you good luck"));
@@ -652,11 +664,6 @@ const std::string lose_one = "\nGuest\n30\n500\n100\n" + losing_guess() + "\nn\n
 const std::string lost_one_log = header500 + "BETAMOUNT1:100\nLOST RS.100\nAMOUNT: RS.400\n";
 // A log line that fills a tmpfs of one page all but the room for a header and a bet line.
 const std::string filler = std::string(4036, 'x') + "\n";
-const std::string banner_text = [] {
-    std::ostringstream s;
-    banner(s);
-    return s.str();
-}();
 
 std::string log_told(const std::string& reason, bool opened) {
     return "guessinggame: guess.txt: " + reason +
@@ -735,7 +742,7 @@ const fault faults[] = {
     {.name = "StdinClosed",
      .stdin_closed = true,
      .console_is = ex::exactly,
-     .console_text = banner_text + "\nPRESS \"ENTER\n",
+     .console_text = banner_screen() + "\nPRESS \"ENTER\n",
      .log_is = ex::exactly},
     {.name = "StdinAndStdoutClosed",
      .stdin_closed = true,

@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # Fails unless the game's sources keep to their layers (GAME_DIR is the game's source folder):
-# - game/logic/ includes the C++ standard library, GoogleTest (its tests) and game/logic/ alone:
-#   no header of the system's or of the platform layer's, and it tests no platform macro;
+# - game/logic/ includes the C++ standard library, GoogleTest and game/testing/ (its tests) and
+#   game/logic/ alone: no header of the system's or of the platform layer's, and it tests no
+#   platform macro;
 # - no .cpp of the game tests a platform macro: each platform's code is a file of its own.
 cmake_minimum_required(VERSION 3.25)
 set(platform_macro "^[ \t]*#[ \t]*(if|ifdef|ifndef|elif).*(_WIN32|_WIN64|__linux__|__unix__|__APPLE__|_MSC_VER|__MINGW)")
@@ -13,6 +14,10 @@ foreach(file IN LISTS logic_files)
     foreach(line IN LISTS includes)
         if(line MATCHES "#[ \t]*include[ \t]*<([a-z_]+)>" OR line MATCHES "#[ \t]*include[ \t]*<gtest/gtest\\.h>"
            OR line MATCHES "#[ \t]*include[ \t]*\"game/logic/[a-z0-9_]+\\.h\"")
+            continue()
+        endif()
+        # A test may also use what the tests share, which is as portable as the logic.
+        if(file MATCHES "_test\\.cpp$" AND line MATCHES "#[ \t]*include[ \t]*\"game/testing/[a-z0-9_]+\\.h\"")
             continue()
         endif()
         list(APPEND faults "${file}: the logic includes what is not its own or the standard library's: ${line}")

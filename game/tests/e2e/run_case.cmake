@@ -3,7 +3,9 @@
 # CASE_DIR/input.txt piped in; every run's output must equal CASE_DIR/stdout.txt and the final
 # guess.txt CASE_DIR/guess.txt, and standard error must be empty (one line saying why, when the
 # log is blocked). The texts write the k-th winning number as @DRAWk@, which is
-# PLATFORM's own from draws.txt beside this script. On Windows lines end in CR LF.
+# PLATFORM's own from draws.txt beside this script, and the screens that never change as
+# @BANNER@ and @RULES@: the texts of banner.txt and rules.txt in SCREENS_DIR, byte for byte.
+# On Windows lines end in CR LF.
 # GUESS_E2E_EXE, when set in the environment, names another build of the game to play the case
 # with: one unpacked from a package.
 cmake_minimum_required(VERSION 3.25)
@@ -19,9 +21,14 @@ endif()
 string(REPLACE " " ";" draws "${draw_lines}")
 list(POP_FRONT draws)
 
-# The text of a case's file, with this platform's draws.
+file(READ ${SCREENS_DIR}/banner.txt banner_screen)
+file(READ ${SCREENS_DIR}/rules.txt rules_screen)
+
+# The text of a case's file, with the fixed screens and this platform's draws.
 function(case_text file out)
     file(READ ${file} text)
+    string(REPLACE "@BANNER@" "${banner_screen}" text "${text}")
+    string(REPLACE "@RULES@" "${rules_screen}" text "${text}")
     set(k 0)
     foreach(draw IN LISTS draws)
         math(EXPR k "${k} + 1")

@@ -109,6 +109,14 @@ def work(name):
     return os.path.join(ARGS.work, name)
 
 
+def rules_title():
+    """The rules screen's title, as the tests' one copy of the screen has it: its first line
+    that holds a letter, without the blanks around it. Wine redraws a screen in its own way, so
+    that only a line of it can be found."""
+    with open(os.path.join(ARGS.screens, "rules.txt"), encoding="utf-8") as f:
+        return next(line.strip() for line in f if any(c.isalpha() for c in line))
+
+
 class WineTerminal(unittest.TestCase):
     def register(self, game, name="Guest"):
         game.answer('PRESS "ENTER', "")
@@ -134,7 +142,7 @@ class WineTerminal(unittest.TestCase):
         self.press_enter_at_the_waiting_window(game)
         self.assertEqual(game.finish(), 0)
 
-        rules = [m.start() for m in re.finditer(rb"RULES OF THE GAME", game.screen)]
+        rules = [m.start() for m in re.finditer(re.escape(rules_title().encode()), game.screen)]
         self.assertEqual(len(rules), 2)
         previous = game.screen.find(b"Enter Deposit money")
         for at in rules:
@@ -230,7 +238,7 @@ class WineTerminal(unittest.TestCase):
 def main():
     global ARGS
     parser = argparse.ArgumentParser()
-    for name in ("--wine", "--prefix", "--game", "--console-check", "--work"):
+    for name in ("--wine", "--prefix", "--game", "--console-check", "--screens", "--work"):
         parser.add_argument(name, required=True)
     ARGS, rest = parser.parse_known_args()
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
