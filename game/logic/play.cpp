@@ -4,6 +4,7 @@
 #include <cmath>
 #include <istream>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <utility>
 
@@ -16,6 +17,12 @@ namespace guessinggame {
 namespace {
 
 constexpr std::string_view not_a_number = "Please enter a number\n";
+// What a round's questions say after each refusal; the registration's say nothing more.
+constexpr std::string_view reenter = "\nRe-enter data\n ";
+
+// A check's verdict on a number: nothing when the number is taken, or what refuses it.
+using refusal = std::optional<std::string_view>;
+constexpr refusal taken = std::nullopt;
 
 [[nodiscard]] bool read_value(std::istream& in, int& v) { return read_int(in, v); }
 [[nodiscard]] bool read_value(std::istream& in, double& v) { return read_money(in, v); }
@@ -57,9 +64,21 @@ play::answer play::read(T& value) {
     return in_.eof() ? answer::end : answer::bad;
 }
 
-void play::refuse(std::string_view why) {
-    say(why);
-    say("\nRe-enter data\n ");
+// Asks until the answer is a number that check takes, and leaves it in value: says prompt, as it
+// stands at each asking, and reads. A line that holds no number is refused as not a number, and
+// a number as check says, each refusal followed by tail; check may change the number it takes.
+// False when the input ends.
+template <class T, class Check>
+bool play::ask(const std::string_view& prompt, std::string_view tail, T& value, Check check) {
+    for (;;) {
+        say(prompt);
+        const answer a = read(value);
+        if (a == answer::end) return false;
+        const refusal why = a == answer::ok ? check(value) : refusal(not_a_number);
+        if (!why) return true;
+        say(*why);
+        say(tail);
+    }
 }
 
 void play::game() {
@@ -87,13 +106,7 @@ bool play::registration() {
     mask_controls(name);
 
     say("\n");
-    for (;;) {
-        say("Enter age : ");
-        const answer a = read(age);
-        if (a == answer::end) return false;
-        if (a == answer::ok) break;
-        say(not_a_number);
-    }
+    if (!ask("Enter age : ", {}, age, [](int) { return taken; })) return false;
     if (age < min_age) {
         say("You have to be 18 years old or older to play");
         return false;
@@ -101,18 +114,14 @@ bool play::registration() {
 
     say("\n\n");
     std::string_view prompt = "Enter Deposit money to play game : RS.";
-    for (;;) {
-        say(prompt);
-        const answer a = read(balance);
-        if (a == answer::end) return false;
-        if (a == answer::bad) {
-            say(not_a_number);
-            continue;
-        }
-        // Every game starts with money in hand, and with money that a win keeps finite.
-        if (balance > 0 && winnable(balance, balance)) break;
+    // Every game starts with money in hand, and with money that a win keeps finite. A deposit
+    // refused is asked for again in other words.
+    const auto deposit_check = [&prompt](double deposit) -> refusal {
+        if (deposit > 0 && winnable(deposit, deposit)) return taken;
         prompt = "Deposit valid money : RS.";
-    }
+        return "";
+    };
+    if (!ask(prompt, {}, balance, deposit_check)) return false;
     stake_prompt_ = name + ",enter money to bet : RS.";
     return true;
 }
@@ -146,38 +155,20 @@ void play::rounds() {
 }
 
 bool play::take_stake() {
-    for (;;) {
-        say(stake_prompt_);
-        const answer a = read(bet);
-        if (a == answer::end) return false;
-        if (a == answer::bad) {
-            refuse(not_a_number);
-            continue;
-        }
-        bet = stake_of(balance, bet);
-        if (bet > balance)
-            refuse("Bet Money Should be lower than balance\n");
-        else if (bet < 0)
-            refuse("Bet Money Should not be negative\n");
-        else if (!winnable(balance, bet))
-            refuse("Bet Money is too large to win\n");
-        else
-            return true;
-    }
+    return ask(stake_prompt_, reenter, bet, [this](double& stake) -> refusal {
+        stake = stake_of(balance, stake);
+        if (stake > balance) return "Bet Money Should be lower than balance\n";
+        if (stake < 0) return "Bet Money Should not be negative\n";
+        if (!winnable(balance, stake)) return "Bet Money is too large to win\n";
+        return taken;
+    });
 }
 
 bool play::take_guess() {
-    for (;;) {
-        say("Guess your number to bet between 1 to 20 :");
-        const answer a = read(guess);
-        if (a == answer::end) return false;
-        if (a == answer::bad)
-            refuse(not_a_number);
-        else if (guess < lowest || guess > highest)
-            refuse("Please check the number!! should be between 1 to 20\n");
-        else
-            return true;
-    }
+    return ask("Guess your number to bet between 1 to 20 :", reenter, guess, [](int number) -> refusal {
+        if (number < lowest || number > highest) return "Please check the number!! should be between 1 to 20\n";
+        return taken;
+    });
 }
 
 void play::settle() {

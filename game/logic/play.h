@@ -49,7 +49,9 @@ private:
     void flush_pending();
     template <class T>
     answer read(T& value);
-    void refuse(std::string_view why);
+    // One question, asked until its answer is a number that check takes (see play.cpp).
+    template <class T, class Check>
+    bool ask(const std::string_view& prompt, std::string_view tail, T& value, Check check);
 
     std::string name;
     int age = 0;
