@@ -12,9 +12,7 @@ options read_options(std::span<const char* const> args, bool windows) {
         const std::string_view a(arg);
         if (!ended && a == "--") {
             ended = true;
-        } else if (!ended && a == "--help") {
-            o.what = options::action::help;
-        } else if (!ended && windows && a == "/?") {
+        } else if (!ended && (a == "--help" || (windows && a == "/?"))) {
             o.what = options::action::help;
         } else if (!ended && a == "--version") {
             if (o.what != options::action::help) o.what = options::action::version;

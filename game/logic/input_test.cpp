@@ -219,7 +219,7 @@ TEST(Input, NamesShowNoC1ControlOrLineSeparator) {
          "b",
          "a\xC2\xA0"
          "b"},
-        {"the characters around the separators", "\xE2\x80\xA7\xE2\x80\xAA", "\xE2\x80\xA7\xE2\x80\xAA"},
+        {"characters near the separators", "\xE2\x80\xA7\xE2\x80\xB0", "\xE2\x80\xA7\xE2\x80\xB0"},
         {"e with caron: C4 9B", "Dvo\xC5\x99\xC3\xA1k \xC4\x9B", "Dvo\xC5\x99\xC3\xA1k \xC4\x9B"},
         {"continuation bytes 80 to 9F in three and four bytes", "\xE2\x82\xAC\xE4\x80\x80\xF0\x9F\x98\x80",
          "\xE2\x82\xAC\xE4\x80\x80\xF0\x9F\x98\x80"},
