@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # Builds the outside project of subproject/ against this repository, taken by add_subdirectory
 # and by FetchContent from a clone, with GoogleTest out of reach, and checks that it gets
-# arith::arith alone: its one test runs and passes, there is no CPack setup, and its install
+# arith::arith alone: its includes reach arith's header folder and nothing else of this tree,
+# as system headers, its one test runs and passes, there is no CPack setup, and its install
 # holds no game.
 # -DSOURCE_DIR= this repository -DWORK_DIR= a scratch folder -DCTEST= ctest -DGIT= git
 file(REMOVE_RECURSE ${WORK_DIR})
@@ -21,11 +22,33 @@ foreach(how subdirectory fetch)
     set(build ${WORK_DIR}/${how})
     execute_process(COMMAND ${CMAKE_COMMAND} -S ${CMAKE_CURRENT_LIST_DIR}/subproject -B ${build} -G Ninja
             -DGUESS_HOW=${how} -DGUESS_SOURCE=${source} -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON
-            -DCMAKE_INSTALL_PREFIX=${build}/prefix
+            -DCMAKE_INSTALL_PREFIX=${build}/prefix -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
         OUTPUT_VARIABLE out ERROR_VARIABLE out RESULT_VARIABLE rc)
     if(NOT rc EQUAL 0)
         message(FATAL_ERROR "${how}: the outside project does not configure:\n${out}")
     endif()
+    # The outside program is compiled with arith's include folder alone, as a system folder: the
+    # repository's root, where "game/logic/format.h" would be found, is not among them.
+    file(READ ${build}/compile_commands.json commands)
+    string(JSON count LENGTH "${commands}")
+    math(EXPR last "${count} - 1")
+    set(includes)
+    foreach(i RANGE ${last})
+        string(JSON file GET "${commands}" ${i} file)
+        if(file MATCHES "/consumer\\.cpp$")
+            string(JSON command GET "${commands}" ${i} command)
+            string(REGEX MATCHALL "(-I|-isystem )[^ ]+" includes "${command}")
+        endif()
+    endforeach()
+    if(NOT includes)
+        message(FATAL_ERROR "${how}: the outside program is compiled with no include folder of arith's")
+    endif()
+    foreach(include IN LISTS includes)
+        if(NOT include MATCHES "^-isystem [^ ]*/arith/include$")
+            message(FATAL_ERROR "${how}: the outside program gets an include folder that is not arith's own, "
+                "or not as a system folder: ${include}")
+        endif()
+    endforeach()
     execute_process(COMMAND ${CMAKE_COMMAND} --build ${build} OUTPUT_VARIABLE out ERROR_VARIABLE out RESULT_VARIABLE rc)
     if(NOT rc EQUAL 0)
         message(FATAL_ERROR "${how}: the outside project does not build:\n${out}")
