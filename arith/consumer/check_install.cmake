@@ -7,7 +7,8 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "cmake --install failed: ${rc}")
 endif()
-foreach(f include/arith/arith.h share/cmake/arith/arithConfig.cmake share/cmake/arith/arithConfigVersion.cmake
+foreach(f include/arith/arith.h include/arith/version.h
+          share/cmake/arith/arithConfig.cmake share/cmake/arith/arithConfigVersion.cmake
           share/cmake/arith/arithTargets.cmake share/pkgconfig/arith.pc)
     if(NOT EXISTS ${WORK_DIR}/prefix/${f})
         message(FATAL_ERROR "not installed: ${f}")

@@ -4,6 +4,9 @@
 
 #include <cstdio>
 
+// Written for arith 1, as CMakeLists.txt beside this file asks for it.
+static_assert(ARITH_VERSION_MAJOR == 1);
+
 int main() {
     static_assert(arith::binpow(2, 10) == 1024);
     const bool ok = arith::mul(arith::binpow(3, arith::MOD - 2), 3) == 1 && arith::gcd(12, 18) == 6 &&

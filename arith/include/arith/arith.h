@@ -2,6 +2,8 @@
 // arith: modular arithmetic, gcd/lcm, a floating remainder, single-bit masks and planar distance.
 #pragma once
 
+#include <arith/version.h>
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
