@@ -1,22 +1,32 @@
 # SPDX-License-Identifier: MIT
-# Installs this build into a fresh prefix, then builds and runs an outside project against it:
-# through the CMake package and, where pkg-config is there, through arith.pc.
+# Installs this build into a fresh prefix, checks that the install manifest lists every file,
+# moves the prefix elsewhere, then builds and runs an outside project against it there: through
+# the CMake package and, where pkg-config is there, through arith.pc. Both find arith from
+# where it now lies.
+cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK_DIR})
-execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR}/prefix --component arith
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR}/installed --component arith
     RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "cmake --install failed: ${rc}")
 endif()
+file(STRINGS ${BUILD_DIR}/install_manifest_arith.txt manifest)
 foreach(f include/arith/arith.h include/arith/version.h
           share/cmake/arith/arithConfig.cmake share/cmake/arith/arithConfigVersion.cmake
           share/cmake/arith/arithTargets.cmake share/pkgconfig/arith.pc)
-    if(NOT EXISTS ${WORK_DIR}/prefix/${f})
+    if(NOT EXISTS ${WORK_DIR}/installed/${f})
         message(FATAL_ERROR "not installed: ${f}")
     endif()
+    if(NOT "${WORK_DIR}/installed/${f}" IN_LIST manifest)
+        message(FATAL_ERROR "installed but not in install_manifest_arith.txt: ${f}")
+    endif()
 endforeach()
+
+set(prefix ${WORK_DIR}/moved)
+file(RENAME ${WORK_DIR}/installed ${prefix})
 execute_process(COMMAND ${CTEST} --build-and-test ${CONSUMER_DIR} ${WORK_DIR}/build
         --build-generator Ninja
-        --build-options -DCMAKE_PREFIX_PATH=${WORK_DIR}/prefix -DCMAKE_CXX_COMPILER=${CXX}
+        --build-options -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_CXX_COMPILER=${CXX}
         --test-command ${WORK_DIR}/build/consumer
     RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
@@ -25,11 +35,20 @@ endif()
 
 find_program(PKG_CONFIG pkg-config)
 if(PKG_CONFIG)
-    set(ENV{PKG_CONFIG_PATH} ${WORK_DIR}/prefix/share/pkgconfig)
+    set(ENV{PKG_CONFIG_PATH} ${prefix}/share/pkgconfig)
     execute_process(COMMAND ${PKG_CONFIG} --cflags arith
         OUTPUT_VARIABLE cflags OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE rc)
     if(NOT rc EQUAL 0)
         message(FATAL_ERROR "pkg-config does not know the installed arith")
+    endif()
+    # The one folder it names is the moved prefix's include folder.
+    if(NOT cflags MATCHES "^-I([^ ]+)$")
+        message(FATAL_ERROR "pkg-config --cflags arith should name one include folder: ${cflags}")
+    endif()
+    file(REAL_PATH ${CMAKE_MATCH_1} include_dir)
+    file(REAL_PATH ${prefix}/include want)
+    if(NOT include_dir STREQUAL want)
+        message(FATAL_ERROR "pkg-config --cflags arith names ${CMAKE_MATCH_1}, not ${want}")
     endif()
     separate_arguments(cflags UNIX_COMMAND "${cflags}")
     execute_process(COMMAND ${CXX} -std=c++20 ${cflags} -o ${WORK_DIR}/consumer-pc ${CONSUMER_DIR}/consumer.cpp
