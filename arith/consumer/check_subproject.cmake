@@ -3,7 +3,9 @@
 # and by FetchContent from a clone, with GoogleTest out of reach, and checks that it gets
 # arith::arith alone: its includes reach arith's header folder and nothing else of this tree,
 # as system headers, its one test runs and passes, there is no CPack setup, and its install
-# holds no game.
+# holds no game. Taken by add_subdirectory once more with GUESS_BUILD_GAME=ON, at the
+# compiler's own C++ standard, it builds the game as well; GUESS_INSTALL is still off, so its
+# install still holds no game and no manual page.
 # -DSOURCE_DIR= this repository -DWORK_DIR= a scratch folder -DCTEST= ctest -DGIT= git
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
@@ -13,15 +15,18 @@ if(NOT rc EQUAL 0)
     message(FATAL_ERROR "git clone failed: ${rc}")
 endif()
 
-foreach(how subdirectory fetch)
+foreach(how subdirectory fetch game)
+    set(source ${SOURCE_DIR})
+    set(options -DGUESS_HOW=subdirectory)
     if(how STREQUAL "fetch")
         set(source ${WORK_DIR}/clone)
-    else()
-        set(source ${SOURCE_DIR})
+        set(options -DGUESS_HOW=fetch)
+    elseif(how STREQUAL "game")
+        list(APPEND options -DGUESS_BUILD_GAME=ON)
     endif()
     set(build ${WORK_DIR}/${how})
     execute_process(COMMAND ${CMAKE_COMMAND} -S ${CMAKE_CURRENT_LIST_DIR}/subproject -B ${build} -G Ninja
-            -DGUESS_HOW=${how} -DGUESS_SOURCE=${source} -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON
+            ${options} -DGUESS_SOURCE=${source} -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON
             -DCMAKE_INSTALL_PREFIX=${build}/prefix -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
         OUTPUT_VARIABLE out ERROR_VARIABLE out RESULT_VARIABLE rc)
     if(NOT rc EQUAL 0)
@@ -52,6 +57,9 @@ foreach(how subdirectory fetch)
     execute_process(COMMAND ${CMAKE_COMMAND} --build ${build} OUTPUT_VARIABLE out ERROR_VARIABLE out RESULT_VARIABLE rc)
     if(NOT rc EQUAL 0)
         message(FATAL_ERROR "${how}: the outside project does not build:\n${out}")
+    endif()
+    if(how STREQUAL "game" AND NOT EXISTS ${build}/guessinggame/game/app/guessinggame${CMAKE_EXECUTABLE_SUFFIX})
+        message(FATAL_ERROR "${how}: the outside project asked for the game but did not build it")
     endif()
     execute_process(COMMAND ${CTEST} --test-dir ${build} OUTPUT_VARIABLE out ERROR_VARIABLE out RESULT_VARIABLE rc)
     if(NOT rc EQUAL 0 OR NOT out MATCHES "100% tests passed, 0 tests failed out of 1\n")
