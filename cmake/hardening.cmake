@@ -10,7 +10,7 @@ include(CheckCXXCompilerFlag)
 include(CheckPIESupported)
 
 function(guess_add_flag_if_supported flag)
-    string(MAKE_C_IDENTIFIER "guess_has${flag}" var)
+    string(MAKE_C_IDENTIFIER "GUESS_HAS${flag}" var)
     check_cxx_compiler_flag(${flag} ${var})
     if(${var})
         add_compile_options(${flag})

@@ -61,7 +61,7 @@ set(GUESS_PACKAGE_MAINTAINER "The guessinggame authors <guessinggame@packages.in
     CACHE STRING "Maintainer field of the Debian packages: name <address>")
 
 set(changelog_gz ${PROJECT_BINARY_DIR}/changelog.gz)
-guess_gzip(changelog ${PROJECT_SOURCE_DIR}/cmake/debian/changelog ${changelog_gz})
+guess_gzip(guessinggame_changelog ${PROJECT_SOURCE_DIR}/cmake/debian/changelog ${changelog_gz})
 
 foreach(pair "game;guessinggame" "arith;libarith-dev")
     list(GET pair 0 component)

@@ -6,4 +6,4 @@ add_custom_command(OUTPUT ${GUESS_WINEPREFIX}/system.reg
     COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${GUESS_WINEPREFIX} WINEDEBUG=-all ${GUESS_WINEBOOT} --init
     COMMENT "Booting the Wine prefix for the tests"
     VERBATIM)
-add_custom_target(wineprefix ALL DEPENDS ${GUESS_WINEPREFIX}/system.reg)
+add_custom_target(guessinggame_wineprefix ALL DEPENDS ${GUESS_WINEPREFIX}/system.reg)

@@ -5,7 +5,8 @@
 # as system headers, its one test runs and passes, there is no CPack setup, and its install
 # holds no game. Taken by add_subdirectory once more with GUESS_BUILD_GAME=ON, at the
 # compiler's own C++ standard, it builds the game as well; GUESS_INSTALL is still off, so its
-# install still holds no game and no manual page.
+# install still holds no game and no manual page. The subproject itself checks that every
+# target and cache entry the repository brings in carries the repository's own names.
 # -DSOURCE_DIR= this repository -DWORK_DIR= a scratch folder -DCTEST= ctest -DGIT= git
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
