@@ -22,7 +22,8 @@ set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/${cross_prefix}/pkgconfig:/usr/share/pkgconf
 # The Debian architecture of the packages made from this build.
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
 
-# Tests run under qemu-user.
+# Tests run under qemu-user, through the build tree's qemu-run.sh; .ci/check-package plays the
+# packaged game with the same script.
 include(${CMAKE_CURRENT_LIST_DIR}/emulator.cmake)
 find_program(GUESS_QEMU NAMES qemu-aarch64 qemu-aarch64-static)
 if(GUESS_QEMU)
