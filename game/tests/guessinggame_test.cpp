@@ -22,7 +22,9 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <map>
 #include <random>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -58,8 +60,9 @@ protected:
         int out = -1;
         int err = -1;
         bool new_session = false;
-        std::function<void()> setup;  // run in the child just before the game starts
-        fs::path cwd;                 // the test's folder when empty
+        std::function<void()> setup{};    // run in the child just before the game starts
+        fs::path cwd{};                   // the test's folder when empty
+        std::vector<std::string> args{};  // after the program's name
     };
 
     // Starts the game in the test's folder. Whatever the test runner ignores or blocks, the game
@@ -88,11 +91,16 @@ protected:
             const fs::path& cwd = how.cwd.empty() ? dir_ : how.cwd;
 #ifdef GUESSINGGAME_EMULATOR
             // A cross-built game runs under the emulator that runs this test.
-            if (chdir(cwd.c_str()) == 0)
-                execl(GUESSINGGAME_EMULATOR, GUESSINGGAME_EMULATOR, GUESSINGGAME_EXE, static_cast<char*>(nullptr));
+            const char* const program = GUESSINGGAME_EMULATOR;
+            std::vector<const char*> argv = {GUESSINGGAME_EMULATOR, GUESSINGGAME_EXE};
 #else
-            if (chdir(cwd.c_str()) == 0) execl(GUESSINGGAME_EXE, "guessinggame", static_cast<char*>(nullptr));
+            const char* const program = GUESSINGGAME_EXE;
+            std::vector<const char*> argv = {"guessinggame"};
 #endif
+            for (const std::string& arg : how.args) argv.push_back(arg.c_str());
+            argv.push_back(nullptr);
+            // execv takes its arguments as char* const*, though it changes none of them.
+            if (chdir(cwd.c_str()) == 0) execv(program, const_cast<char* const*>(argv.data()));
             _exit(127);
         }
         return pid;
@@ -340,6 +348,122 @@ TEST_F(Process, TheFirstPromptShowsBeforeAnyInputComes) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
+// A command line that asks for no game: what it shows, says and ends with.
+struct no_game {
+    const char* name;
+    std::vector<std::string> args;
+    bool stdout_full = false;  // standard output on /dev/full
+    int exit_code = 0;
+    std::string shown_first{};  // the line the output begins with
+    std::string told{};         // standard error, exactly
+};
+
+void PrintTo(const no_game& c, std::ostream* os) { *os << c.name; }
+
+class CommandLine : public testing::WithParamInterface<no_game>, public Process {};
+
+// --help, --version and a refused argument answer at once, read no input and leave no guess.txt.
+TEST_P(CommandLine, AnswersWithoutAGame) {
+    const no_game& c = GetParam();
+    int out[2];
+    int err[2];
+    ASSERT_EQ(pipe(out), 0);
+    ASSERT_EQ(pipe(err), 0);
+    const int console = c.stdout_full ? open("/dev/full", O_WRONLY | O_CLOEXEC) : out[1];
+    int in[2];  // an input that never ends: a game would wait on it
+    ASSERT_EQ(pipe(in), 0);
+    const pid_t pid = start({.in = in[0], .out = console, .err = err[1], .args = c.args});
+    for (const int fd : {in[0], out[1], err[1], console}) close(fd);
+    const std::string shown = read_from(out[0]);
+    const std::string told = read_from(err[0]);
+    const int status = wait_for(pid);
+    for (const int fd : {in[1], out[0], err[0]}) close(fd);
+    EXPECT_TRUE(ends_as(status, std::nullopt, c.exit_code));
+    EXPECT_EQ(shown.substr(0, shown.find('\n')), c.shown_first) << shown;
+    EXPECT_EQ(told, c.told);
+    EXPECT_FALSE(fs::exists(dir_ / "guess.txt"));
+}
+
+const std::string try_help = "Try 'guessinggame --help' for more information.\n";
+
+const no_game no_games[] = {
+    {.name = "Help", .args = {"--help"}, .shown_first = "Usage: guessinggame [--hold]"},
+    {.name = "Version", .args = {"--version"}, .shown_first = "guessinggame " GUESSINGGAME_VERSION},
+    {.name = "UnknownOption",
+     .args = {"--bogus"},
+     .exit_code = 2,
+     .told = "guessinggame: unrecognized option '--bogus'\n" + try_help},
+    {.name = "AnArgument",
+     .args = {"--hold", "x"},
+     .exit_code = 2,
+     .told = "guessinggame: unexpected argument 'x'\n" + try_help},
+    {.name = "HelpOnAFullDevice",
+     .args = {"--help"},
+     .stdout_full = true,
+     .exit_code = 1,
+     .told = "guessinggame: standard output: No space left on device\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Process, CommandLine, testing::ValuesIn(no_games),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// With --hold the game ends on a prompt that waits for an Enter typed after it, so that a
+// window opened for the game keeps its last screen; not after an interruption.
+struct held {
+    const char* name;
+    std::string input;  // all the game gets before it should wait
+    std::string last;   // what the game shows last before the hold, or before the interruption
+    bool interrupted = false;
+};
+
+void PrintTo(const held& c, std::ostream* os) { *os << c.name; }
+
+class Held : public testing::WithParamInterface<held>, public Process {};
+
+TEST_P(Held, WaitsForEnterWhereSomebodyIsThere) {
+    const held& c = GetParam();
+    const std::string prompt = "\nPress Enter to close this window. ";
+    int to_game[2];
+    int from_game[2];
+    ASSERT_EQ(pipe(to_game), 0);
+    ASSERT_EQ(pipe(from_game), 0);
+    const pid_t pid = start({.in = to_game[0], .out = from_game[1], .err = from_game[1], .args = {"--hold"}});
+    close(to_game[0]);
+    close(from_game[1]);
+    ASSERT_EQ(send(to_game[1], c.input), 0);
+    std::string shown = read_from(from_game[0], c.interrupted ? c.last : c.last + prompt);
+    if (c.interrupted) {
+        kill(pid, SIGTERM);
+    } else {
+        ASSERT_NE(shown.find(c.last + prompt), std::string::npos) << shown;
+        // Nothing but an Enter, or the end of the input, can end the wait.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "the game ended without waiting for Enter";
+        ASSERT_EQ(send(to_game[1], "\n"), 0);
+    }
+    shown += read_from(from_game[0]);
+    const int status = wait_for(pid);
+    close(to_game[1]);
+    close(from_game[0]);
+    EXPECT_TRUE(ends_as(status, c.interrupted ? std::optional<int>(SIGTERM) : std::nullopt));
+    EXPECT_EQ(shown.find(prompt) != std::string::npos, !c.interrupted) << shown;
+}
+
+const held holds[] = {
+    // The play-again answer's line ends before the prompt: its rest is no Enter.
+    {.name = "AfterTheFarewell",
+     .input = "\nGuest\n30\n500\n100\n" + losing_guess() + "\nn\n",
+     .last = std::string(70, '$') + "\n"},
+    {.name = "AfterTheAgeRefusal", .input = "\nKid\n17\n", .last = "You have to be 18 years old or older to play"},
+    {.name = "NotAfterAnInterruption",
+     .input = "\nGuest\n30\n500\n",
+     .last = "Guest,enter money to bet : RS.",
+     .interrupted = true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Process, Held, testing::ValuesIn(holds),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
 // One key typed at the terminal, and the text the screen is then read up to (to its end, when
 // empty): the terminal's echo of the key, or what the game shows on it.
 struct keystroke {
@@ -499,10 +623,103 @@ TEST_F(Process, AnInterruptionFreesAGameBlockedOnAStalledConsole) {
     EXPECT_LT(count(log, "BETAMOUNT"), 300U) << log;
 }
 
-// How a row sets up the game's console, its log and what happens while it plays.
+// Games played at once in one folder, half of them under a file-size limit that cuts their
+// records short: every line of the shared log is whole, and no record of a healthy game is lost.
+// The healthy games stake 1 and the limited ones 2, so that each one's lines can be told apart.
+class GamesAtOnce : public Process {
+protected:
+    static constexpr int pairs = 8;
+    static constexpr int rounds = 200;
+
+    static std::string script(int stake) {
+        std::string s = "\nGuest\n30\n100000\n";
+        for (int r = 1; r <= rounds; ++r)
+            s += std::to_string(stake) + "\n" + std::to_string(r % 20 + 1) + (r < rounds ? "\ny\n" : "\nn\n");
+        return s;
+    }
+
+    // Starts the games, sends each all of its input at once, so that they write their records
+    // at the same moments, and waits for them.
+    void play_at_once() {
+        const int devnull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(devnull, 0);
+        std::vector<pid_t> games;
+        std::vector<int> inputs;
+        for (int g = 0; g < 2 * pairs; ++g) {
+            const bool limited = g % 2 == 1;
+            int to_game[2];
+            ASSERT_EQ(pipe(to_game), 0);
+            // Each limited game has a limit of its own, so that records are cut at many places.
+            const rlim_t limit = 20000 + static_cast<rlim_t>(g) * 3001;
+            games.push_back(start({.in = to_game[0], .out = devnull, .err = devnull, .setup = [limited, limit] {
+                                       if (!limited) return;
+                                       const rlimit small{limit, limit};
+                                       setrlimit(RLIMIT_FSIZE, &small);
+                                   }}));
+            close(to_game[0]);
+            inputs.push_back(to_game[1]);
+        }
+        for (std::size_t g = 0; g < inputs.size(); ++g) {
+            EXPECT_EQ(send(inputs[g], script(g % 2 == 1 ? 2 : 1)), 0);
+            close(inputs[g]);
+        }
+        for (const pid_t pid : games) {
+            const int status = wait_for(pid);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        }
+        close(devnull);
+    }
+
+    void check_shared_log() const {
+        const std::string log = log_text();
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.back(), '\n');
+        const std::regex whole(
+            "|NAME:Guest|AGE:30|AMOUNT: RS\\.[0-9]+|BETAMOUNT[0-9]+:[12]|WON RS\\.(10|20)|LOST RS\\.[12]"
+            "|CURRENT AMOUNT IN HAND: RS\\.[0-9]+");
+        std::map<std::string, int> healthy;  // each bet line of the healthy games, and how often it came
+        for (const std::string_view line : split_lines(log)) {
+            EXPECT_TRUE(std::regex_match(line.begin(), line.end(), whole)) << "a torn line: " << line;
+            if (line.starts_with("BETAMOUNT") && line.ends_with(":1")) ++healthy[std::string(line)];
+        }
+        for (int r = 1; r <= rounds; ++r)
+            EXPECT_EQ(healthy["BETAMOUNT" + std::to_string(r) + ":1"], pairs) << "bet " << r << " of a healthy game";
+        EXPECT_EQ(count(log, "LOST RS.1\n") + count(log, "WON RS.10\n"), std::size_t{pairs} * rounds);
+        EXPECT_GE(count(log, "CURRENT AMOUNT IN HAND"), std::size_t{pairs});
+    }
+};
+
+TEST_F(GamesAtOnce, KeepEveryLineOfTheirSharedLogWhole) {
+    // A cut record that another game's append overtakes is rare in one trial: five of them.
+    for (int trial = 0; trial < 5; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        fs::remove(dir_ / "guess.txt");
+        play_at_once();
+        check_shared_log();
+    }
+}
+
+// How a row sets up the game's input, its console, its log and what happens while it plays.
+enum class input_setup { pipe, closed, directory, non_blocking_fed_slowly };
 enum class console_setup { pipe, closed, full_device, non_blocking_slow_reader };
-enum class log_setup { file, directory, full_device, fifo_without_reader, fifo_reader_leaves, size_limit, full_disk };
-enum class midway { nothing, log_reader_leaves, console_reader_leaves, pipe_signal_sent };
+enum class log_setup {
+    file,
+    directory,
+    full_device,
+    fifo_without_reader,
+    fifo_reader_leaves,
+    fifo_stalled,  // a FIFO whose reader never reads, with room left for a header only
+    size_limit,
+    full_disk
+};
+enum class midway {
+    nothing,
+    log_reader_leaves,
+    console_reader_leaves,
+    pipe_signal_sent,
+    interrupted,               // SIGTERM
+    interrupted_in_log_write,  // SIGTERM once the game waits in a write to a stalled FIFO
+};
 // What must hold of the console and the log: the same as the game without the fault, the
 // text of the row, or (log only) records that form a chain with one closing line.
 enum class expect { as_without_fault, exactly, not_read, well_formed };
@@ -513,9 +730,10 @@ enum class expect { as_without_fault, exactly, not_read, well_formed };
 // only what it changes.
 struct fault {
     const char* name;
-    bool stdin_closed = false;
+    input_setup stdin_is = input_setup::pipe;
     console_setup console = console_setup::pipe;
     bool sigpipe_ignored = false;  // by whoever started the game
+    bool sigpipe_blocked = false;  // likewise
     log_setup log = log_setup::file;
     std::string input{};  // sent at once
     std::string at{};     // if set: the console text after which `then` happens
@@ -575,6 +793,18 @@ std::string read_slowly(int fd) {
     return text;
 }
 
+// What fills a FIFO's page of 4096 bytes all but room for a header (34 bytes) and 10 more: not
+// enough for its bet line (15) or its closing line (31).
+const std::string stall_filler = std::string(4096 - 34 - 10 - 1, 'x') + "\n";
+// text as Windows PowerShell 5.1's > writes it: UTF-16, little-endian, after its byte-order mark.
+std::string utf16(const std::string& ascii) {
+    std::string text = "\xFF\xFE";
+    for (const char c : ascii) text += std::string{c, '\0'};
+    return text;
+}
+const std::string stalled_told =
+    "guessinggame: guess.txt: writing stalled after an interruption; this game's closing line is not recorded\n";
+
 class Faulty : public testing::WithParamInterface<fault>, public Process {
 protected:
     void TearDown() override {
@@ -584,15 +814,21 @@ protected:
     // Plays the row's game in dir under its fault.
     faulty_run play(const fault& c, const fs::path& dir) {
         const fs::path log_path = dir / "guess.txt";
-        const int log_reader =
-            c.log == log_setup::fifo_reader_leaves ? open(log_path.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+        const bool log_read = c.log == log_setup::fifo_reader_leaves || c.log == log_setup::fifo_stalled;
+        const int log_reader = log_read ? open(log_path.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+        if (c.log == log_setup::fifo_stalled) stall(log_reader);
         int to_game[2] = {-1, -1};
         int from_game[2] = {-1, -1};
         int errors[2] = {-1, -1};
         faulty_run run;
-        if (pipe(errors) != 0 || (!c.stdin_closed && pipe(to_game) != 0)) {
+        const bool piped_in = c.stdin_is == input_setup::pipe || c.stdin_is == input_setup::non_blocking_fed_slowly;
+        if (pipe(errors) != 0 || (piped_in && pipe(to_game) != 0)) {
             ADD_FAILURE() << "pipe: " << std::strerror(errno);
             return run;
+        }
+        if (c.stdin_is == input_setup::directory) to_game[0] = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (c.stdin_is == input_setup::non_blocking_fed_slowly) {
+            EXPECT_EQ(fcntl(to_game[0], F_SETFL, fcntl(to_game[0], F_GETFL) | O_NONBLOCK), 0);
         }
         // A game that a fault ended early takes no more: EPIPE is that, and the row's checks
         // say whether it should have ended.
@@ -602,8 +838,8 @@ protected:
             EXPECT_TRUE(error == 0 || error == EPIPE) << std::strerror(error);
         };
         // The whole input is there before the game starts, so that when it first waits for input,
-        // and so flushes its console, depends on the input alone.
-        feed(c.input);
+        // and so flushes its console, depends on the input alone; unless it is fed slowly.
+        if (c.stdin_is != input_setup::non_blocking_fed_slowly) feed(c.input);
         const int console_out = open_console(c.console, from_game);
         const pid_t pid = start({to_game[0], console_out, errors[1], false,
                                  [&c] {
@@ -612,12 +848,28 @@ protected:
                                          setrlimit(RLIMIT_FSIZE, &limit);
                                      }
                                      if (c.sigpipe_ignored) (void)signal(SIGPIPE, SIG_IGN);
+                                     if (c.sigpipe_blocked) {
+                                         sigset_t pipe_signal;
+                                         sigemptyset(&pipe_signal);
+                                         sigaddset(&pipe_signal, SIGPIPE);
+                                         sigprocmask(SIG_BLOCK, &pipe_signal, nullptr);
+                                     }
                                  },
                                  dir});
         for (const int fd : {to_game[0], console_out, errors[1]})
             if (fd >= 0) close(fd);
-        if (!c.at.empty()) {
-            run.console = read_from(from_game[0], c.at);
+        if (c.stdin_is == input_setup::non_blocking_fed_slowly) {
+            // A few bytes at a time, each after a pause: the game finds nothing to read, again and
+            // again, and must wait for its answers.
+            joining_thread sender([&] {
+                for (std::size_t at = 0; at < c.input.size(); at += 5) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                    feed(c.input.substr(at, 5));
+                }
+            });
+        }
+        if (!c.at.empty() || c.then != midway::nothing) {
+            if (!c.at.empty()) run.console = read_from(from_game[0], c.at);
             EXPECT_NE(run.console.find(c.at), std::string::npos) << run.console;
             switch (c.then) {
                 case midway::nothing: break;
@@ -630,6 +882,11 @@ protected:
                     from_game[0] = -1;
                     break;
                 case midway::pipe_signal_sent: kill(pid, SIGPIPE); break;
+                case midway::interrupted: kill(pid, SIGTERM); break;
+                case midway::interrupted_in_log_write:
+                    wait_until_stalled(log_reader);
+                    kill(pid, SIGTERM);
+                    break;
             }
             feed(c.rest);
         }
@@ -642,7 +899,32 @@ protected:
         run.told = read_from(errors[0]);
         close(errors[0]);
         run.status = wait_for(pid);
+        if (c.log == log_setup::fifo_stalled) {
+            run.log_read = read_from(log_reader, stall_filler + header500);
+            close(log_reader);
+        }
         return run;
+    }
+
+    // Leaves the FIFO's pipe room for a header and no more: a page, filled all but that.
+    static void stall(int reader) {
+        EXPECT_EQ(fcntl(reader, F_SETPIPE_SZ, 4096), 4096);
+        const int writer = open(("/proc/self/fd/" + std::to_string(reader)).c_str(), O_WRONLY | O_NONBLOCK);
+        EXPECT_GE(writer, 0);
+        EXPECT_EQ(send(writer, stall_filler), 0);
+        close(writer);
+    }
+
+    // Waits until the stalled FIFO holds the game's header, after which the game's next record
+    // has no room: a moment later the game waits in its write.
+    static void wait_until_stalled(int reader) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        int held = 0;
+        while (std::chrono::steady_clock::now() < deadline && ioctl(reader, FIONREAD, &held) == 0 &&
+               static_cast<std::size_t>(held) < stall_filler.size() + header500.size())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_EQ(static_cast<std::size_t>(held), stall_filler.size() + header500.size());
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
 
     // Plays input in dir on a sound machine, and gives its console text.
@@ -680,6 +962,7 @@ std::string set_up_log(const fault& c, const fs::path& dir, fs::path& mounted) {
         case log_setup::full_device: fs::create_symlink("/dev/full", log_path); break;
         case log_setup::fifo_without_reader:
         case log_setup::fifo_reader_leaves:
+        case log_setup::fifo_stalled:
             if (mkfifo(log_path.c_str(), 0600) != 0) return std::string("mkfifo: ") + std::strerror(errno);
             break;
         case log_setup::full_disk:
@@ -720,7 +1003,11 @@ TEST_P(Faulty, EndsSoundlyAndSaysWhatWentWrong) {
     }
     switch (c.log_is) {
         case expect::as_without_fault: EXPECT_EQ(log, log_text(clean_dir)); break;
-        case expect::exactly: EXPECT_EQ(c.log == log_setup::fifo_reader_leaves ? run.log_read : log, c.log_text); break;
+        case expect::exactly: {
+            const bool fifo = c.log == log_setup::fifo_reader_leaves || c.log == log_setup::fifo_stalled;
+            EXPECT_EQ(fifo ? run.log_read : log, c.log_text);
+            break;
+        }
         case expect::well_formed:
             EXPECT_EQ(log_fault(log), "") << log;
             EXPECT_EQ(count(log, "CURRENT AMOUNT IN HAND"), 1U) << log;
@@ -734,18 +1021,19 @@ TEST_P(Faulty, EndsSoundlyAndSaysWhatWentWrong) {
     }
 }
 
+using is = input_setup;
 using cs = console_setup;
 using ls = log_setup;
 using ex = expect;
 
 const fault faults[] = {
     {.name = "StdinClosed",
-     .stdin_closed = true,
+     .stdin_is = is::closed,
      .console_is = ex::exactly,
      .console_text = banner_screen() + "\nPRESS \"ENTER\n",
      .log_is = ex::exactly},
     {.name = "StdinAndStdoutClosed",
-     .stdin_closed = true,
+     .stdin_is = is::closed,
      .console = cs::closed,
      .console_is = ex::not_read,
      .log_is = ex::exactly},
@@ -813,12 +1101,57 @@ const fault faults[] = {
      .exit_code = 1,
      .log_is = ex::exactly,
      .log_text = lost_one_log + "CURRENT AMOUNT IN HAND: RS.400\n"},
+    // Blocked is not ignored: the game still ends as its lost reader would end it.
+    {.name = "StdoutGoneWithSigpipeBlocked",
+     .sigpipe_blocked = true,
+     .input = "\nGuest\n30\n500\n100\n" + losing_guess() + "\n",
+     .at = again_prompt,
+     .then = midway::console_reader_leaves,
+     .rest = "y\n",
+     .console_is = ex::not_read,
+     .errors = "guessinggame: standard output: Broken pipe\n",
+     .dies_of = SIGPIPE,
+     .log_is = ex::exactly,
+     .log_text = lost_one_log + "CURRENT AMOUNT IN HAND: RS.400\n"},
     {.name = "StdoutNonBlockingWithASlowReader", .console = cs::non_blocking_slow_reader, .input = long_script(300)},
     {.name = "PipeSignalNotFromTheConsole",
      .input = "\nGuest\n30\n500\n",
      .at = stake_prompt,
      .then = midway::pipe_signal_sent,
      .rest = "100\n" + losing_guess() + "\nn\n"},
+    {.name = "StdinIsADirectory",
+     .stdin_is = is::directory,
+     .console_is = ex::exactly,
+     .console_text = banner_screen() + "\nPRESS \"ENTER\n",
+     .errors = "guessinggame: standard input: Is a directory\n",
+     .exit_code = 1,
+     .log_is = ex::exactly},
+    {.name = "StdinNonBlockingFedSlowly", .stdin_is = is::non_blocking_fed_slowly, .input = lose_one},
+    {.name = "StdinInUtf16",
+     .input = utf16(lose_one),
+     .console_is = ex::exactly,
+     .console_text = banner_screen() + "\nPRESS \"ENTER\n",
+     .errors = "guessinggame: standard input: UTF-16 text; answers are read as UTF-8\n",
+     .exit_code = 1,
+     .log_is = ex::exactly},
+    {.name = "LogFifoStalledInterruptedAtAPrompt",
+     .log = ls::fifo_stalled,
+     .input = "\nGuest\n30\n500\n",
+     .at = stake_prompt,
+     .then = midway::interrupted,
+     .errors = stalled_told,
+     .dies_of = SIGTERM,
+     .log_is = ex::exactly,
+     .log_text = stall_filler + header500},
+    {.name = "LogFifoStalledInterruptedInAWrite",
+     .log = ls::fifo_stalled,
+     .input = lose_one,
+     .then = midway::interrupted_in_log_write,
+     .console_is = ex::not_read,
+     .errors = stalled_told,
+     .dies_of = SIGTERM,
+     .log_is = ex::exactly,
+     .log_text = stall_filler + header500},
 };
 
 INSTANTIATE_TEST_SUITE_P(Process, Faulty, testing::ValuesIn(faults),
