@@ -29,7 +29,7 @@ STATUS_CONTROL_C_EXIT = 0xC000013A
 class Game:
     """One program under Wine at a terminal of its own, in a scratch folder."""
 
-    def __init__(self, exe, folder, from_shell=False):
+    def __init__(self, exe, folder, from_shell=False, stdout_to=None):
         self.folder = folder
         shutil.rmtree(folder, ignore_errors=True)
         os.makedirs(folder)
@@ -44,6 +44,9 @@ class Game:
             os.environ["WINEDEBUG"] = "-all"
             # The terminal speaks UTF-8, and Wine's console turns it into UTF-16 and back.
             os.environ["LANG"] = "C.UTF-8"
+            if stdout_to:
+                # Standard output to a file, the console left for input and errors.
+                os.dup2(os.open(stdout_to, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644), 1)
             if from_shell:
                 # Started by cmd, which shares its console with the game.
                 os.execv(ARGS.wine, [ARGS.wine, "cmd", "/c", "Z:" + exe.replace("/", "\\")])
@@ -168,6 +171,28 @@ class WineTerminal(unittest.TestCase):
                 self.assertEqual(game.finish(), 0)
                 self.assertEqual(b"Press Enter to close this window." in game.plain(), waits)
                 self.assertEqual(game.log(), "")
+
+    def test_a_window_whose_output_goes_to_a_file_does_not_wait(self):
+        # The window is the game's alone, but the player would never see its prompt there.
+        folder = work("stdout_to_a_file")
+        out = folder + ".stdout"
+        game = Game(ARGS.game, folder, stdout_to=out)
+
+        def shown():
+            with open(out, "rb") as f:
+                return f.read()
+
+        # Its prompts go to the file: each answer is typed once its prompt is there.
+        for prompt, typed in (('PRESS "ENTER', b"\r"), ("Enter your name :", b"Kid\r"), ("Enter age :", b"17\r")):
+            deadline = time.monotonic() + 30
+            while prompt.encode() not in shown() and time.monotonic() < deadline:
+                game.read(0.1)
+            os.write(game.fd, typed)
+        self.assertEqual(game.finish(), 0)
+        shown = shown()
+        self.assertIn(b"You have to be 18 years old or older to play", shown)
+        self.assertNotIn(b"Press Enter to close this window.", shown + game.plain())
+        self.assertEqual(game.log(), "")
 
     def test_ctrl_c_at_the_stake_closes_the_log(self):
         game = Game(ARGS.game, work("ctrl_c"))
