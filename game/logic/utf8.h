@@ -37,6 +37,25 @@ namespace guessinggame {
     return (byte(lead) & 0xC0U) == 0xC0U ? lead : max;  // text that is not UTF-8 is cut at max
 }
 
+// What a lead byte says of the UTF-8 character it starts: its length (0 for a byte that starts
+// none), the value bits it holds, and the range of the byte after it, which rules out overlong
+// forms, surrogates and values past U+10FFFF.
+struct utf8_lead {
+    std::size_t length = 0;
+    char32_t bits = 0;
+    unsigned low = 0x80U;
+    unsigned high = 0xBFU;
+};
+[[nodiscard]] constexpr utf8_lead utf8_lead_of(unsigned lead) noexcept {
+    if (lead < 0x80U) return {1, lead, 0, 0};
+    if (lead >= 0xC2U && lead <= 0xDFU) return {2, lead & 0x1FU};
+    if (lead >= 0xE0U && lead <= 0xEFU)
+        return {3, lead & 0x0FU, lead == 0xE0U ? 0xA0U : 0x80U, lead == 0xEDU ? 0x9FU : 0xBFU};
+    if (lead >= 0xF0U && lead <= 0xF4U)
+        return {4, lead & 0x07U, lead == 0xF0U ? 0x90U : 0x80U, lead == 0xF4U ? 0x8FU : 0xBFU};
+    return {};
+}
+
 // The length of the well-formed UTF-8 character that text starts with, and its code point; a
 // length of 0 when text starts with no such character (a stray continuation byte, a lead byte
 // without its continuation, an overlong form, a surrogate, or a value past U+10FFFF).
@@ -47,37 +66,15 @@ struct utf8_char {
 [[nodiscard]] constexpr utf8_char utf8_first(std::string_view text) noexcept {
     if (text.empty()) return {};
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned lead = byte(0);
-    if (lead < 0x80U) return {1, lead};
-    // The length the lead byte gives, the value bits it holds, and the range of the byte after
-    // it, which rules out overlong forms, surrogates and values past U+10FFFF.
-    std::size_t length = 0;
-    char32_t code = 0;
-    unsigned low = 0x80U;
-    unsigned high = 0xBFU;
-    if (lead >= 0xC2U && lead <= 0xDFU) {
-        length = 2;
-        code = lead & 0x1FU;
-    } else if (lead >= 0xE0U && lead <= 0xEFU) {
-        length = 3;
-        code = lead & 0x0FU;
-        if (lead == 0xE0U) low = 0xA0U;
-        if (lead == 0xEDU) high = 0x9FU;
-    } else if (lead >= 0xF0U && lead <= 0xF4U) {
-        length = 4;
-        code = lead & 0x07U;
-        if (lead == 0xF0U) low = 0x90U;
-        if (lead == 0xF4U) high = 0x8FU;
-    } else {
-        return {};
-    }
-    if (text.size() < length) return {};
-    for (std::size_t i = 1; i < length; ++i) {
+    const utf8_lead lead = utf8_lead_of(byte(0));
+    if (lead.length == 0 || text.size() < lead.length) return {};
+    char32_t code = lead.bits;
+    for (std::size_t i = 1; i < lead.length; ++i) {
         const unsigned b = byte(i);
-        if (b < (i == 1 ? low : 0x80U) || b > (i == 1 ? high : 0xBFU)) return {};
+        if (b < (i == 1 ? lead.low : 0x80U) || b > (i == 1 ? lead.high : 0xBFU)) return {};
         code = (code << 6U) | (b & 0x3FU);
     }
-    return {length, code};
+    return {lead.length, code};
 }
 
 }  // namespace guessinggame

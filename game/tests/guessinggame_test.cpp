@@ -92,15 +92,17 @@ protected:
 #ifdef GUESSINGGAME_EMULATOR
             // A cross-built game runs under the emulator that runs this test.
             const char* const program = GUESSINGGAME_EMULATOR;
-            std::vector<const char*> argv = {GUESSINGGAME_EMULATOR, GUESSINGGAME_EXE};
+            std::vector<std::string> words = {GUESSINGGAME_EMULATOR, GUESSINGGAME_EXE};
 #else
             const char* const program = GUESSINGGAME_EXE;
-            std::vector<const char*> argv = {"guessinggame"};
+            std::vector<std::string> words = {"guessinggame"};
 #endif
-            for (const std::string& arg : how.args) argv.push_back(arg.c_str());
+            words.insert(words.end(), how.args.begin(), how.args.end());
+            std::vector<char*> argv;
+            argv.reserve(words.size() + 1);
+            for (std::string& word : words) argv.push_back(word.data());
             argv.push_back(nullptr);
-            // execv takes its arguments as char* const*, though it changes none of them.
-            if (chdir(cwd.c_str()) == 0) execv(program, const_cast<char* const*>(argv.data()));
+            if (chdir(cwd.c_str()) == 0) execv(program, argv.data());
             _exit(127);
         }
         return pid;
@@ -815,20 +817,15 @@ protected:
     faulty_run play(const fault& c, const fs::path& dir) {
         const fs::path log_path = dir / "guess.txt";
         const bool log_read = c.log == log_setup::fifo_reader_leaves || c.log == log_setup::fifo_stalled;
-        const int log_reader = log_read ? open(log_path.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+        int log_reader = log_read ? open(log_path.c_str(), O_RDONLY | O_NONBLOCK) : -1;
         if (c.log == log_setup::fifo_stalled) stall(log_reader);
         int to_game[2] = {-1, -1};
         int from_game[2] = {-1, -1};
         int errors[2] = {-1, -1};
         faulty_run run;
-        const bool piped_in = c.stdin_is == input_setup::pipe || c.stdin_is == input_setup::non_blocking_fed_slowly;
-        if (pipe(errors) != 0 || (piped_in && pipe(to_game) != 0)) {
+        if (pipe(errors) != 0 || !open_input(c.stdin_is, to_game)) {
             ADD_FAILURE() << "pipe: " << std::strerror(errno);
             return run;
-        }
-        if (c.stdin_is == input_setup::directory) to_game[0] = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (c.stdin_is == input_setup::non_blocking_fed_slowly) {
-            EXPECT_EQ(fcntl(to_game[0], F_SETFL, fcntl(to_game[0], F_GETFL) | O_NONBLOCK), 0);
         }
         // A game that a fault ended early takes no more: EPIPE is that, and the row's checks
         // say whether it should have ended.
@@ -841,21 +838,8 @@ protected:
         // and so flushes its console, depends on the input alone; unless it is fed slowly.
         if (c.stdin_is != input_setup::non_blocking_fed_slowly) feed(c.input);
         const int console_out = open_console(c.console, from_game);
-        const pid_t pid = start({to_game[0], console_out, errors[1], false,
-                                 [&c] {
-                                     if (c.log == log_setup::size_limit) {
-                                         const rlimit limit{60, 60};
-                                         setrlimit(RLIMIT_FSIZE, &limit);
-                                     }
-                                     if (c.sigpipe_ignored) (void)signal(SIGPIPE, SIG_IGN);
-                                     if (c.sigpipe_blocked) {
-                                         sigset_t pipe_signal;
-                                         sigemptyset(&pipe_signal);
-                                         sigaddset(&pipe_signal, SIGPIPE);
-                                         sigprocmask(SIG_BLOCK, &pipe_signal, nullptr);
-                                     }
-                                 },
-                                 dir});
+        const pid_t pid = start(
+            {.in = to_game[0], .out = console_out, .err = errors[1], .setup = [&c] { set_up_child(c); }, .cwd = dir});
         for (const int fd : {to_game[0], console_out, errors[1]})
             if (fd >= 0) close(fd);
         if (c.stdin_is == input_setup::non_blocking_fed_slowly) {
@@ -871,23 +855,7 @@ protected:
         if (!c.at.empty() || c.then != midway::nothing) {
             if (!c.at.empty()) run.console = read_from(from_game[0], c.at);
             EXPECT_NE(run.console.find(c.at), std::string::npos) << run.console;
-            switch (c.then) {
-                case midway::nothing: break;
-                case midway::log_reader_leaves:
-                    run.log_read = read_from(log_reader, header500);
-                    close(log_reader);
-                    break;
-                case midway::console_reader_leaves:
-                    close(from_game[0]);
-                    from_game[0] = -1;
-                    break;
-                case midway::pipe_signal_sent: kill(pid, SIGPIPE); break;
-                case midway::interrupted: kill(pid, SIGTERM); break;
-                case midway::interrupted_in_log_write:
-                    wait_until_stalled(log_reader);
-                    kill(pid, SIGTERM);
-                    break;
-            }
+            happen(c.then, pid, from_game[0], log_reader, run);
             feed(c.rest);
         }
         if (to_game[1] >= 0) close(to_game[1]);
@@ -904,6 +872,57 @@ protected:
             close(log_reader);
         }
         return run;
+    }
+
+    // The game's standard input as the row sets it up: a pipe (its write end in to_game[1]), a
+    // folder, or closed (-1). False if a pipe could not be made.
+    static bool open_input(input_setup how, int (&to_game)[2]) {
+        switch (how) {
+            case input_setup::closed: return true;
+            case input_setup::directory: to_game[0] = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC); return true;
+            case input_setup::pipe: return pipe(to_game) == 0;
+            case input_setup::non_blocking_fed_slowly:
+                return pipe(to_game) == 0 && fcntl(to_game[0], F_SETFL, fcntl(to_game[0], F_GETFL) | O_NONBLOCK) == 0;
+        }
+        return false;
+    }
+
+    // What the row asks of the game's own process before it starts: limits, and the signals that
+    // whoever started it ignored or blocked.
+    static void set_up_child(const fault& c) {
+        if (c.log == log_setup::size_limit) {
+            const rlimit limit{60, 60};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        if (c.sigpipe_ignored) (void)signal(SIGPIPE, SIG_IGN);
+        if (c.sigpipe_blocked) {
+            sigset_t pipe_signal;
+            sigemptyset(&pipe_signal);
+            sigaddset(&pipe_signal, SIGPIPE);
+            sigprocmask(SIG_BLOCK, &pipe_signal, nullptr);
+        }
+    }
+
+    // Makes what the row says happen while the game plays.
+    static void happen(midway what, pid_t pid, int& console, int& log_reader, faulty_run& run) {
+        switch (what) {
+            case midway::nothing: break;
+            case midway::log_reader_leaves:
+                run.log_read = read_from(log_reader, header500);
+                close(log_reader);
+                log_reader = -1;
+                break;
+            case midway::console_reader_leaves:
+                close(console);
+                console = -1;
+                break;
+            case midway::pipe_signal_sent: kill(pid, SIGPIPE); break;
+            case midway::interrupted: kill(pid, SIGTERM); break;
+            case midway::interrupted_in_log_write:
+                wait_until_stalled(log_reader);
+                kill(pid, SIGTERM);
+                break;
+        }
     }
 
     // Leaves the FIFO's pipe room for a header and no more: a page, filled all but that.
