@@ -4,9 +4,10 @@
 # target has it, position-independent executables and read-only relocations bound at start.
 # Each is added only where the build does not already choose it: a distribution that builds
 # this tree with its flags (CMAKE_CXX_FLAGS and the build type's, CMAKE_EXE_LINKER_FLAGS, or
-# CMAKE_POSITION_INDEPENDENT_CODE) keeps them as they are. The sanitizer and fuzzing builds turn it off (GUESS_HARDENING=OFF), as
-# their runtimes clash with parts of it.
-option(GUESS_HARDENING "Build with the distribution's hardening flags" ON)
+# CMAKE_POSITION_INDEPENDENT_CODE) keeps them as they are. The sanitizer and fuzzing builds
+# turn it off (GUESS_HARDENING=OFF), as their runtimes clash with parts of it. A parent project
+# that builds the game gets none of it unless it asks: its own flags are its choice.
+option(GUESS_HARDENING "Build with the distribution's hardening flags" ${PROJECT_IS_TOP_LEVEL})
 
 include(CheckCXXCompilerFlag)
 include(CheckPIESupported)
