@@ -3,14 +3,19 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <ctime>
 #include <ostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "game/testing/joining_thread.h"
 
@@ -53,6 +58,227 @@ TEST(Consolebuf, WaitsOnANonBlockingReader) {
     close(fds[0]);
     EXPECT_EQ(got.size(), text.size());
     EXPECT_TRUE(got == text);
+}
+
+std::array<int, 2> one_page_pipe() {
+    std::array<int, 2> fds{-1, -1};
+    EXPECT_EQ(pipe(fds.data()), 0);
+    fcntl(fds[1], F_SETPIPE_SZ, 4096);
+    return fds;
+}
+
+// A pipe of one page whose reader pauses before it reads anything, then takes everything.
+class paused_reader {
+public:
+    explicit paused_reader(std::chrono::milliseconds pause)
+        : fds_(one_page_pipe()), reader_([this, pause] {
+              std::this_thread::sleep_for(pause);
+              char buf[4096];
+              for (ssize_t n = 0; (n = read(fds_[0], buf, sizeof buf)) > 0;)
+                  got_.append(buf, static_cast<std::size_t>(n));
+          }) {}
+    ~paused_reader() {
+        finish();
+        close(fds_[0]);
+    }
+    paused_reader(const paused_reader&) = delete;
+    paused_reader& operator=(const paused_reader&) = delete;
+    paused_reader(paused_reader&&) = delete;
+    paused_reader& operator=(paused_reader&&) = delete;
+
+    [[nodiscard]] int fd() const noexcept { return fds_[1]; }
+    // Closes the writing end and gives what the reader got.
+    const std::string& finish() {
+        if (fds_[1] >= 0) {
+            close(fds_[1]);
+            fds_[1] = -1;
+            reader_.join();
+        }
+        return got_;
+    }
+
+private:
+    std::array<int, 2> fds_;
+    std::string got_;
+    joining_thread reader_;
+};
+
+// Only an interruption makes the game give up on a stalled reader: without one, a reader that
+// pauses far longer than the grace after an interruption gets every byte, and the console is
+// not lost.
+TEST(Consolebuf, AReaderThatPausesIsWaitedForWithoutAnInterruption) {
+    const std::string text = text_of(20000);
+    paused_reader reader(std::chrono::milliseconds(800));
+    {
+        consolebuf out_buf(reader.fd());
+        std::ostream out(&out_buf);
+        out << text << std::flush;
+        EXPECT_TRUE(out.good());
+        EXPECT_EQ(out_buf.error(), 0);
+    }
+    const std::string& got = reader.finish();
+    EXPECT_EQ(got.size(), text.size());
+    EXPECT_TRUE(got == text);
+}
+
+double thread_cpu_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// A full non-blocking pipe is waited on, not tried again and again: the writing thread spends
+// far less processor time than the time it spent waiting for its reader.
+TEST(Consolebuf, AFullNonBlockingPipeIsWaitedOnWithoutSpinning) {
+    const std::string text = text_of(100000);
+    paused_reader reader(std::chrono::milliseconds(400));
+    ASSERT_EQ(fcntl(reader.fd(), F_SETFL, fcntl(reader.fd(), F_GETFL) | O_NONBLOCK), 0);
+    const double cpu_before = thread_cpu_seconds();
+    const auto wall_before = std::chrono::steady_clock::now();
+    {
+        consolebuf out_buf(reader.fd());
+        std::ostream out(&out_buf);
+        out << text << std::flush;
+        EXPECT_TRUE(out.good());
+    }
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wall_before;
+    const double cpu = thread_cpu_seconds() - cpu_before;
+    // The text is far more than the pipe holds, so the writer waited at least the reader's pause.
+    EXPECT_LT(cpu, wall.count() / 4) << "cpu " << cpu << " s, wall " << wall.count() << " s";
+    EXPECT_TRUE(reader.finish() == text);
+}
+
+// Output written to a file through the console's buffer, a piece at a time: what the file holds.
+struct piece {
+    bool put;  // one character through put, or text through write
+    std::string text;
+};
+
+// A file of no name, gone when the test is done.
+class scratch_file {
+public:
+    scratch_file() : file_(std::tmpfile()) { EXPECT_NE(file_, nullptr); }
+    ~scratch_file() {
+        if (file_ != nullptr) {
+            EXPECT_EQ(std::fclose(file_), 0);
+        }
+    }
+    scratch_file(const scratch_file&) = delete;
+    scratch_file& operator=(const scratch_file&) = delete;
+    scratch_file(scratch_file&&) = delete;
+    scratch_file& operator=(scratch_file&&) = delete;
+
+    [[nodiscard]] int fd() const noexcept { return file_ != nullptr ? fileno(file_) : -1; }
+    [[nodiscard]] std::string contents() const {
+        std::string got;
+        char buf[4096];
+        for (ssize_t n = 0; (n = pread(fd(), buf, sizeof buf, static_cast<off_t>(got.size()))) > 0;)
+            got.append(buf, static_cast<std::size_t>(n));
+        return got;
+    }
+
+private:
+    std::FILE* file_;
+};
+
+std::string written_through_the_buffer(const std::vector<piece>& pieces) {
+    const scratch_file file;
+    {
+        consolebuf out_buf(file.fd());
+        std::ostream out(&out_buf);
+        for (const piece& p : pieces) {
+            if (p.put)
+                out.put(p.text[0]);
+            else
+                out.write(p.text.data(), static_cast<std::streamsize>(p.text.size()));
+        }
+        out.flush();
+        EXPECT_TRUE(out.good());
+        EXPECT_EQ(out_buf.error(), 0);
+    }
+    return file.contents();
+}
+
+// Text that meets the end of the buffer exactly, by a write or by a character, arrives whole
+// and in order.
+TEST(Consolebuf, TextThatExactlyFillsTheBufferArrivesInOrder) {
+    constexpr std::size_t size = 8192;  // the console's buffer
+    const std::string text = text_of(10 * size);
+    // Consecutive pieces of text, so that any byte lost, doubled or moved shows.
+    std::size_t at = 0;
+    const auto next = [&](std::size_t n) {
+        piece p{false, text.substr(at, n)};
+        at += n;
+        return p;
+    };
+    const auto put = [&] {
+        piece p{true, text.substr(at, 1)};
+        at += 1;
+        return p;
+    };
+    const struct {
+        const char* what;
+        std::vector<piece> pieces;
+    } cases[] = {
+        {"a character when the buffer is exactly full", {next(size), put(), next(10)}},
+        {"a character after characters that fill the buffer", {next(size - 1), put(), put(), put()}},
+        {"a write that exactly fills what is left", {next(100), next(size - 100), next(50)}},
+        {"a write that exactly fills what is left, then a character", {next(100), next(size - 100), put()}},
+        {"a write one byte past what is left", {next(100), next(size - 99), put()}},
+        {"a write of the buffer's size onto some text", {next(100), next(size), put()}},
+        {"two writes of the buffer's size", {next(size), next(size), put()}},
+    };
+    for (const auto& c : cases) {
+        std::string want;
+        for (const piece& p : c.pieces) want += p.text;
+        const std::string got = written_through_the_buffer(c.pieces);
+        EXPECT_EQ(got.size(), want.size()) << c.what;
+        EXPECT_TRUE(got == want) << c.what;
+    }
+}
+
+// The file-size limit of the process, lowered for a test's length; SIGXFSZ is ignored, as in the
+// game, so that a write past the limit fails with EFBIG.
+class file_size_limit {
+public:
+    explicit file_size_limit(rlim_t bytes) : previous_(std::signal(SIGXFSZ, SIG_IGN)) {
+        EXPECT_EQ(getrlimit(RLIMIT_FSIZE, &saved_), 0);
+        rlimit small = saved_;
+        small.rlim_cur = bytes;
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    }
+    ~file_size_limit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        (void)std::signal(SIGXFSZ, previous_);
+    }
+    file_size_limit(const file_size_limit&) = delete;
+    file_size_limit& operator=(const file_size_limit&) = delete;
+    file_size_limit(file_size_limit&&) = delete;
+    file_size_limit& operator=(file_size_limit&&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int);
+};
+
+// A write that takes a single byte is progress: the next write is the one that fails, and the
+// console is lost for what that one says.
+TEST(Consolebuf, AWriteOfOneByteIsProgress) {
+    const scratch_file file;
+    ASSERT_EQ(write(file.fd(), "0123456789", 10), 10);
+    int error = 0;
+    bool bad = false;
+    {
+        const file_size_limit limit(11);  // room for one more byte
+        consolebuf out_buf(file.fd());
+        std::ostream out(&out_buf);
+        out << "abc" << std::flush;
+        bad = out.bad();
+        error = out_buf.error();
+    }
+    EXPECT_TRUE(bad);
+    EXPECT_EQ(error, EFBIG);
+    EXPECT_EQ(file.contents(), "0123456789a");
 }
 
 // Output that cannot be written is lost for good, and says why.
