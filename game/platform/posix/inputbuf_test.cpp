@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <istream>
@@ -15,6 +16,7 @@
 #include <streambuf>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "game/logic/input.h"
 #include "game/platform/interrupt.h"
@@ -124,17 +126,30 @@ TEST_F(InputBuf, LinesLongerThanTheBufferArriveWhole) {
 // A line whose line feed comes only with a later read is the text of those reads alone, however
 // much of an older line the buffer still holds beyond them.
 TEST_F(InputBuf, ALineInTwoReadsTakesNothingOld) {
-    game_input game(fds_, never);
-    auto& [screen, out, buf, in] = game;
-
-    feed("0123456789\n");
-    std::string line;
-    ASSERT_TRUE(std::getline(in, line));
-    EXPECT_EQ(line, "0123456789");
-    screen.answers = {"ab", "c\n"};  // each read waits, so each answer is a read of its own
-    ASSERT_TRUE(std::getline(in, line));
-    EXPECT_EQ(line, "abc");
-    EXPECT_EQ(screen.flushes, 2);
+    const struct {
+        const char* what;
+        std::deque<std::string> reads;  // each read waits, so each answer is a read of its own
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"a line in two reads after a longer one", {"0123456789\n", "ab", "c\n"}, {"0123456789", "abc"}},
+        {"a line that starts after another in the same read", {"012345\n", "x\nab", "c\n"}, {"012345", "x", "abc"}},
+    };
+    for (const auto& c : cases) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        {
+            game_input game(fds, never);
+            game.screen.answers = c.reads;
+            for (const std::string& want : c.lines) {
+                std::string line;
+                ASSERT_TRUE(std::getline(game.in, line)) << c.what;
+                EXPECT_EQ(line, want) << c.what;
+            }
+            EXPECT_EQ(game.screen.flushes, static_cast<int>(c.reads.size())) << c.what;
+        }
+        close(fds[0]);
+        close(fds[1]);
+    }
 }
 
 // The input ends at the next line once the game is interrupted, though more is at hand.
@@ -175,6 +190,8 @@ TEST_F(InputBuf, ACarriageReturnAndItsLineFeedInTwoReadsAreOneEnter) {
             game_input game(fds, never);
             game.screen.answers = c.reads;
             ASSERT_TRUE(read_enter(game.in)) << c.what;
+            // The key's own wait, and no look past it: the name's prompt comes first.
+            EXPECT_EQ(game.screen.flushes, 1) << c.what;
             std::string name = "old";
             ASSERT_TRUE(read_line(game.in, name)) << c.what;
             EXPECT_EQ(name, c.name) << c.what;
@@ -225,16 +242,22 @@ TEST_F(InputBuf, AByteOrderMarkIsDroppedOrRefused) {
 // A read that fails ends the input and says why; it is not the end of the input, nor tried
 // again for ever.
 TEST(InputBufFailure, AReadThatFailsEndsTheInputAndSaysWhy) {
-    const int directory = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ASSERT_GE(directory, 0);
-    std::ostringstream screen;
-    inputbuf buf(directory, screen, never);
-    std::istream in(&buf);
-    std::string line;
-    EXPECT_FALSE(std::getline(in, line));
-    EXPECT_EQ(buf.failure(), "Is a directory");
-    EXPECT_FALSE(std::getline(in, line));  // and stays ended
-    close(directory);
+    // In a child process, so that a read tried again for ever is ended, and the test fails.
+    EXPECT_EXIT(
+        {
+            alarm(10);
+            const int directory = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            std::ostringstream screen;
+            inputbuf buf(directory, screen, never);
+            std::istream in(&buf);
+            std::string line;
+            const bool first = static_cast<bool>(std::getline(in, line));
+            const bool again = static_cast<bool>(std::getline(in, line));  // and it stays ended
+            (void)std::fprintf(stderr, "opened %d, read %d then %d, failure '%s'\n", directory >= 0, first, again,
+                               buf.failure().c_str());
+            std::_Exit(directory >= 0 && !first && !again && buf.failure() == "Is a directory" ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 // A non-blocking input that has nothing yet is waited for, with the prompt out first.
