@@ -3,17 +3,25 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
+
+#include "game/testing/joining_thread.h"
 
 namespace guessinggame {
 namespace {
@@ -36,7 +44,7 @@ protected:
 
     // Writes the records through a stream, as the game's log does, and gives back what the
     // player was told.
-    static std::string write(const fs::path& path, std::initializer_list<std::string_view> records) {
+    static std::string write(const fs::path& path, const std::vector<std::string_view>& records) {
         std::ostringstream told;
         logfile file(path.string(), told);
         std::ostream log(&file);
@@ -106,22 +114,179 @@ TEST_F(Logfile, AReaderThatGoesAwayIsAFailedWrite) {
     EXPECT_EQ(told.str(), "guessinggame: " + p.string() + ": Broken pipe; the rest of this game is not recorded\n");
 }
 
+// The file-size limit of the process, lowered for a test's length; SIGXFSZ is ignored, as in the
+// game, so that a write past the limit fails with EFBIG.
+class file_size_limit {
+public:
+    explicit file_size_limit(rlim_t bytes) : previous_(std::signal(SIGXFSZ, SIG_IGN)) {
+        EXPECT_EQ(getrlimit(RLIMIT_FSIZE, &saved_), 0);
+        rlimit small = saved_;
+        small.rlim_cur = bytes;
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    }
+    ~file_size_limit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        (void)std::signal(SIGXFSZ, previous_);
+    }
+    file_size_limit(const file_size_limit&) = delete;
+    file_size_limit& operator=(const file_size_limit&) = delete;
+    file_size_limit(file_size_limit&&) = delete;
+    file_size_limit& operator=(file_size_limit&&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int);
+};
+
 // A record that fits only in part is taken out again: the file ends with whole records, and
-// nothing is written after it, even where a later record would fit.
+// nothing is written after it, even where a later record would fit. So it is however little of
+// the record fits, and when the record was the first of a fresh log.
 TEST_F(Logfile, ARecordThatDoesNotFitIsTakenOutAgain) {
-    const fs::path p = dir_ / "guess.txt";
-    std::ofstream(p) << "\nNAME:Ann\n";  // 10 bytes
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 40;
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const std::string told = write(p, {"\nNAME:Bob\nAGE:30\n", "AMOUNT: RS.500\nBETAMOUNT1:5\n", "X\n"});
-    setrlimit(RLIMIT_FSIZE, &saved);
-    (void)std::signal(SIGXFSZ, previous);
-    EXPECT_EQ(contents(p), "\nNAME:Ann\n\nNAME:Bob\nAGE:30\n");
-    EXPECT_EQ(told, "guessinggame: " + p.string() + ": File too large; the rest of this game is not recorded\n");
+    const std::string ann = "\nNAME:Ann\n";                    // 10 bytes
+    const std::string bob = "\nNAME:Bob\nAGE:30\n";            // 17
+    const std::string bet = "AMOUNT: RS.500\nBETAMOUNT1:5\n";  // 28
+    const struct {
+        const char* what;
+        std::optional<std::string> before;  // what the log held; none: there is no log yet
+        rlim_t limit;
+        std::vector<std::string_view> records;
+        std::string after;
+    } cases[] = {
+        {"a record cut in its middle", ann, 40, {bob, bet, "X\n"}, ann + bob},
+        {"a record cut after its first byte", ann, 11, {bob, "X\n"}, ann},
+        {"a record that fits exactly, then one cut after its first byte", ann, 28, {bob, bet}, ann + bob},
+        {"a fresh log cut in its first record", std::nullopt, 5, {bob, "X\n"}, ""},
+        {"an empty log cut in its first record", "", 5, {bob}, ""},
+        {"a fresh log cut after the first byte of its first record", std::nullopt, 1, {bob}, ""},
+    };
+    for (const auto& c : cases) {
+        const fs::path p = dir_ / "guess.txt";
+        fs::remove(p);
+        if (c.before) std::ofstream(p) << *c.before;
+        std::string told;
+        {
+            const file_size_limit limit(c.limit);
+            told = write(p, c.records);
+        }
+        EXPECT_EQ(contents(p), c.after) << c.what;
+        EXPECT_EQ(told, "guessinggame: " + p.string() + ": File too large; the rest of this game is not recorded\n")
+            << c.what;
+    }
+}
+
+// One record of many lines, far more than a pipe holds.
+std::string long_record() {
+    std::string r = "\nNAME:Bob\nAGE:30\n";
+    for (int i = 1; r.size() < 300000; ++i) r += "BETAMOUNT" + std::to_string(i) + ":5\n";
+    return r;
+}
+
+// The reading end of a FIFO log, opened before the game opens the log, as a FIFO opens only
+// while it has a reader. Its reads wait for the writer, and end when the writer closes.
+class fifo_reader {
+public:
+    explicit fifo_reader(const fs::path& p) {
+        EXPECT_EQ(mkfifo(p.c_str(), 0600), 0);
+        fd_ = open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        EXPECT_GE(fd_, 0);
+        EXPECT_EQ(fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK), 0);
+    }
+    ~fifo_reader() {
+        if (fd_ >= 0) close(fd_);
+    }
+    fifo_reader(const fifo_reader&) = delete;
+    fifo_reader& operator=(const fifo_reader&) = delete;
+    fifo_reader(fifo_reader&&) = delete;
+    fifo_reader& operator=(fifo_reader&&) = delete;
+
+    // Waits until the pipe holds all it can, so that its writer waits too, or has given up; a
+    // few seconds at most, after which the test goes on all the same.
+    void wait_until_full() const {
+        const int room = fcntl(fd_, F_GETPIPE_SZ);
+        for (int i = 0; i < 5000; ++i) {
+            int held = 0;
+            if (ioctl(fd_, FIONREAD, &held) != 0 || held >= room) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    [[nodiscard]] std::string read_all() const {
+        std::string got;
+        char buf[8192];
+        for (ssize_t n = 0; (n = read(fd_, buf, sizeof buf)) > 0;) got.append(buf, static_cast<std::size_t>(n));
+        return got;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+volatile std::sig_atomic_t signalled = 0;
+extern "C" void note_signal(int /*sig*/) { signalled = 1; }
+
+// What a FIFO's reader got of one long record, which its reader starts to read only once the pipe
+// is full; with cut_short, a signal then ends the waiting write early, with part of it written.
+struct late_reading {
+    std::string got;
+    std::string told;
+    bool good = false;
+};
+late_reading write_to_a_late_reader(const fs::path& p, const std::string& record, bool cut_short) {
+    const fifo_reader reader(p);
+    late_reading r;
+    std::ostringstream told;
+    std::optional<logfile> file;
+    file.emplace(p.string(), told);
+    EXPECT_TRUE(file->is_open());
+    const pthread_t writer = pthread_self();
+    {
+        joining_thread late([&] {
+            reader.wait_until_full();
+            if (cut_short) {
+                EXPECT_EQ(pthread_kill(writer, SIGUSR1), 0);
+            }
+            r.got = reader.read_all();
+        });
+        {
+            std::ostream log(&*file);
+            log.write(record.data(), static_cast<std::streamsize>(record.size())).flush();
+            r.good = log.good();
+        }
+        file.reset();  // the reader's end of input
+    }
+    r.told = told.str();
+    return r;
+}
+
+// A FIFO log whose reader reads only after the pipe has filled gets every record: the game's
+// writes wait for it.
+TEST_F(Logfile, AFifoWhoseReaderComesLateGetsEveryRecord) {
+    const std::string record = long_record();
+    const late_reading r = write_to_a_late_reader(dir_ / "fifo", record, false);
+    EXPECT_TRUE(r.good);
+    EXPECT_EQ(r.got.size(), record.size());
+    EXPECT_TRUE(r.got == record);
+    EXPECT_EQ(r.told, "");
+}
+
+// A record that the system writes in two pieces, as a signal that ends a waiting write makes it,
+// is still one whole record, in order, and counts as written.
+TEST_F(Logfile, ARecordWrittenInTwoPiecesIsOneWholeRecord) {
+    // Without SA_RESTART, as the game's own handlers: the write returns what it wrote so far.
+    struct sigaction act {};
+    act.sa_handler = note_signal;
+    sigemptyset(&act.sa_mask);
+    act.sa_flags = 0;
+    struct sigaction old {};
+    ASSERT_EQ(sigaction(SIGUSR1, &act, &old), 0);
+    signalled = 0;
+    const std::string record = long_record();
+    const late_reading r = write_to_a_late_reader(dir_ / "fifo", record, true);
+    sigaction(SIGUSR1, &old, nullptr);
+    EXPECT_EQ(signalled, 1);
+    EXPECT_TRUE(r.good);
+    EXPECT_EQ(r.got.size(), record.size());
+    EXPECT_TRUE(r.got == record);
+    EXPECT_EQ(r.told, "");
 }
 
 }  // namespace
