@@ -5,6 +5,8 @@
 
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace guessinggame {
 namespace {
@@ -105,6 +107,42 @@ TEST(Input, ReadMoneyReadsAmountsAsTheGameDoes) {
         {"inf", {false, false, "", "inf"}},
     };
     for (const auto& c : cases) EXPECT_EQ(run<double>(c.text, read_money), c.want) << "input '" << c.text << "'";
+}
+
+// An amount is parsed from the text it is given and nothing beyond it: a view that is part of a
+// longer text reads as that part alone, and one that ends where its memory does is not read past.
+TEST(Input, ParseMoneyReadsOnlyItsOwnText) {
+    const std::string huge = "1" + std::string(400, '0');         // 1e400: out of range
+    const std::string tiny = "0." + std::string(400, '0') + "1";  // 1e-401: an underflow
+    const struct {
+        std::string whole;
+        std::size_t size;  // how much of it the parse is given
+        bool ok;
+        double value;  // when ok
+    } cases[] = {
+        {"123", 2, true, 12},        // digits
+        {"1.5e3", 3, true, 1.5},     // a fraction
+        {"-7.25", 2, true, -7},      // a sign
+        {"2e34", 3, true, 2000},     // an exponent
+        {"1e-400", 5, true, 1e-40},  // an exponent that would underflow
+        {"5x", 1, true, 5},          // a character that is no part of a number
+        {"1e5", 2, false, 0},        // "1e" is no number, however it goes on
+        {"-5", 1, false, 0},         // nor is "-"
+        {"5", 0, false, 0},          // nor the empty text
+        {"1e-400", 6, true, 0},      // an underflow, to the last byte of its memory
+        {"1e400", 5, false, 0},      // an overflow, likewise
+        // Out of range, where the longer text would not be.
+        {huge + "e-300", huge.size(), false, 0},
+        {tiny + "e400", tiny.size(), true, 0},
+    };
+    for (const auto& c : cases) {
+        // In memory of exactly its own size, with no terminating null, as the text of a view may be.
+        const std::vector<char> memory(c.whole.begin(), c.whole.end());
+        const std::string_view text(memory.data(), c.size);
+        double value = -1;
+        EXPECT_EQ(parse_money(text, value), c.ok) << text << " of " << c.whole;
+        EXPECT_EQ(value, c.ok ? c.value : -1) << text << " of " << c.whole;
+    }
 }
 
 TEST(Input, FailedReadLeavesTheValueAlone) {
