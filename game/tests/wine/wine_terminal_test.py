@@ -176,16 +176,23 @@ class WineTerminal(unittest.TestCase):
         # The window is the game's alone, but the player would never see its prompt there.
         folder = work("stdout_to_a_file")
         out = folder + ".stdout"
+        if os.path.exists(out):
+            os.remove(out)  # an older run's, whose prompts would be taken for this one's
         game = Game(ARGS.game, folder, stdout_to=out)
 
         def shown():
-            with open(out, "rb") as f:
-                return f.read()
+            try:
+                with open(out, "rb") as f:
+                    return f.read()
+            except FileNotFoundError:  # not made yet by the game's side
+                return b""
 
-        # Its prompts go to the file: each answer is typed once its prompt is there.
+        # Its prompts go to the file: each answer is typed once its prompt is there, and once Wine
+        # reads the terminal raw (it drops what was typed before).
         for prompt, typed in (('PRESS "ENTER', b"\r"), ("Enter your name :", b"Kid\r"), ("Enter age :", b"17\r")):
             deadline = time.monotonic() + 30
-            while prompt.encode() not in shown() and time.monotonic() < deadline:
+            while time.monotonic() < deadline and (
+                    prompt.encode() not in shown() or termios.tcgetattr(game.fd)[3] & termios.ICANON):
                 game.read(0.1)
             os.write(game.fd, typed)
         self.assertEqual(game.finish(), 0)
