@@ -26,28 +26,35 @@ if(WIN32)
     set(CPACK_STRIP_FILES ON)
     set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/zip-sorted.cmake)
 
-    # The installer, made from the ZIP's files by wixl. Its codes follow from the version, so
-    # that two builds of one version agree; the upgrade code never changes, so that each new
-    # version replaces the one installed.
+    # The installer, made from the ZIP's files by wixl. Its product code follows from the
+    # version, so that two builds of one version agree; the upgrade code never changes, so that
+    # each new version replaces the one installed. The package code changes with the files it
+    # carries: msi.cmake draws it from them when cpack runs.
     find_program(GUESS_WIXL wixl)
     find_program(GUESS_MSIBUILD msibuild)
     if(GUESS_WIXL AND GUESS_MSIBUILD)
         set(namespace 5b0b7a52-6a3e-4c59-9a47-2f4de1c3a6b1)
         set(GUESS_MSI_UPGRADE_CODE 8F3E2B61-4C1D-4E8A-9B57-3A6C0D92E4F7)
         string(UUID GUESS_MSI_PRODUCT_CODE NAMESPACE ${namespace} NAME "product ${PROJECT_VERSION}" TYPE SHA1 UPPER)
-        string(UUID GUESS_MSI_PACKAGE_CODE NAMESPACE ${namespace} NAME "package ${PROJECT_VERSION}" TYPE SHA1 UPPER)
         # A component's code stays while its files keep their places.
         string(UUID GUESS_MSI_GAME_COMPONENT NAMESPACE ${namespace} NAME "component game" TYPE SHA1 UPPER)
         string(UUID GUESS_MSI_SHORTCUT_COMPONENT NAMESPACE ${namespace} NAME "component shortcut" TYPE SHA1 UPPER)
+        string(UUID GUESS_MSI_PROGRAMS_COMPONENT NAMESPACE ${namespace} NAME "component programs folder" TYPE SHA1 UPPER)
+        # The File table's version of the program, as its version resource states it.
+        set(CPACK_GUESS_MSI_EXE_VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0)
         set(CPACK_GUESS_WIXL ${GUESS_WIXL})
         # wixl draws the package code at random: msibuild sets it again, with the summary.
         set(CPACK_GUESS_MSIBUILD ${GUESS_MSIBUILD})
-        set(CPACK_GUESS_MSI_PACKAGE_CODE "{${GUESS_MSI_PACKAGE_CODE}}")
-        set(CPACK_GUESS_MSI_SUBJECT "Guessing Game ${PROJECT_VERSION}: a console betting game on a number from 1 to 20")
+        set(CPACK_GUESS_MSI_NAMESPACE ${namespace})
+        # Read back by .ci/check-msi, which holds the installer to these.
+        set(CPACK_GUESS_MSI_UPGRADE_CODE "{${GUESS_MSI_UPGRADE_CODE}}")
+        set(CPACK_GUESS_MSI_PRODUCT_CODE "{${GUESS_MSI_PRODUCT_CODE}}")
+        set(CPACK_GUESS_MSI_SUBJECT "${GUESS_APP_NAME} ${PROJECT_VERSION}: a console betting game on a number from 1 to 20")
         set(CPACK_GUESS_WXS ${PROJECT_BINARY_DIR}/guessinggame.wxs)
         configure_file(${PROJECT_SOURCE_DIR}/cmake/windows/guessinggame.wxs.in ${CPACK_GUESS_WXS} @ONLY)
         set(CPACK_GUESS_ICON ${PROJECT_BINARY_DIR}/game/app/guessinggame.ico)
         set(CPACK_GUESS_MSI ${PROJECT_BINARY_DIR}/guessinggame-${PROJECT_VERSION}-win64.msi)
+        set(CPACK_GUESS_MSI_TIMES ${PROJECT_SOURCE_DIR}/cmake/windows/msi-times.py)
         list(APPEND CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/msi.cmake)
     else()
         message(STATUS "wixl or msibuild not found (Debian: wixl, msitools): cpack makes no installer")
