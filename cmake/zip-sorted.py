@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """Makes a ZIP of a folder's files in sorted order, every entry stamped with SOURCE_DATE_EPOCH
-and carrying nothing that depends on the machine (no owner, no access or change time).
+and carrying nothing that depends on the machine (no owner, no access or change time). Each
+entry has the mode an unpacked file should have: 0755 for a program, 0644 for the rest.
 
 Usage: zip-sorted.py ZIP PARENT NAME: packs PARENT/NAME as NAME/... into ZIP.
 """
 import os
+import stat
 import sys
 import time
 import zipfile
@@ -23,8 +25,13 @@ def main():
         for rel in sorted(f.replace(os.sep, "/") for f in files):
             info = zipfile.ZipInfo(rel, date_time=stamp)
             info.compress_type = zipfile.ZIP_DEFLATED
-            info.create_system = 0  # made for Windows: no Unix owner or mode
-            with open(os.path.join(parent, rel), "rb") as f:
+            # Unix modes, which unzip and Linux file managers honour and Windows ignores. A file
+            # is a program when the install made it executable.
+            path = os.path.join(parent, rel)
+            mode = 0o755 if os.stat(path).st_mode & stat.S_IXUSR else 0o644
+            info.create_system = 3
+            info.external_attr = (stat.S_IFREG | mode) << 16
+            with open(path, "rb") as f:
                 out.writestr(info, f.read(), compresslevel=9)
 
 
