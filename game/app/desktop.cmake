@@ -1,0 +1,44 @@
+# SPDX-License-Identifier: MIT
+# The game's place on a Linux desktop, installed with it, each file named by the game's
+# reverse-DNS id: a desktop entry that starts it in a terminal, where the window waits for Enter
+# when the game is over (--hold); AppStream metainfo, which software centres read, its releases
+# taken from the Debian changelog when the game is built; and its icon in the hicolor theme, the
+# SVG itself and PNGs rendered from it.
+
+# The entry runs the installed game by its full path, which only the install knows.
+set(desktop ${CMAKE_CURRENT_BINARY_DIR}/${GUESS_APP_ID}.desktop)
+set(GUESS_GAME "@GUESS_GAME@")
+configure_file(guessinggame.desktop.in ${CMAKE_CURRENT_BINARY_DIR}/guessinggame.desktop.in @ONLY)
+install(CODE "
+    set(GUESS_GAME \"\${CMAKE_INSTALL_PREFIX}/${GUESS_INSTALL_GAMESDIR}/guessinggame\")
+    configure_file(\"${CMAKE_CURRENT_BINARY_DIR}/guessinggame.desktop.in\" \"${desktop}\" @ONLY)
+    file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\"
+        TYPE FILE FILES \"${desktop}\")"
+    COMPONENT game)
+
+set(metainfo ${CMAKE_CURRENT_BINARY_DIR}/${GUESS_APP_ID}.metainfo.xml)
+set(GUESS_RELEASES "@GUESS_RELEASES@")
+configure_file(guessinggame.metainfo.xml.in ${CMAKE_CURRENT_BINARY_DIR}/guessinggame.metainfo.xml.in @ONLY)
+set(changelog ${PROJECT_SOURCE_DIR}/cmake/debian/changelog)
+add_custom_command(OUTPUT ${metainfo}
+    COMMAND ${CMAKE_COMMAND} -DCHANGELOG=${changelog} -DIN=${CMAKE_CURRENT_BINARY_DIR}/guessinggame.metainfo.xml.in
+        -DOUT=${metainfo} -P ${PROJECT_SOURCE_DIR}/cmake/appstream-releases.cmake
+    DEPENDS ${changelog} ${CMAKE_CURRENT_BINARY_DIR}/guessinggame.metainfo.xml.in
+        ${PROJECT_SOURCE_DIR}/cmake/appstream-releases.cmake
+    VERBATIM)
+install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT game)
+
+set(icons ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+install(FILES guessinggame.svg DESTINATION ${icons}/scalable/apps RENAME ${GUESS_APP_ID}.svg COMPONENT game)
+set(sizes 16 22 24 32 48 64 128 256)
+set(pngs)
+if(GUESS_RSVG_CONVERT)
+    guess_icon_pngs(pngs ${sizes})
+    foreach(size png IN ZIP_LISTS sizes pngs)
+        install(FILES ${png} DESTINATION ${icons}/${size}x${size}/apps RENAME ${GUESS_APP_ID}.png COMPONENT game)
+    endforeach()
+else()
+    message(WARNING "rsvg-convert not found (Debian: librsvg2-bin): the game installs its SVG icon alone, "
+        "without the PNGs that desktops without SVG support need")
+endif()
+add_custom_target(guess_desktop_files ALL DEPENDS ${metainfo} ${pngs})
