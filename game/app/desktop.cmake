@@ -21,10 +21,11 @@ set(GUESS_RELEASES "@GUESS_RELEASES@")
 configure_file(guessinggame.metainfo.xml.in ${CMAKE_CURRENT_BINARY_DIR}/guessinggame.metainfo.xml.in @ONLY)
 set(changelog ${PROJECT_SOURCE_DIR}/cmake/debian/changelog)
 add_custom_command(OUTPUT ${metainfo}
-    COMMAND ${CMAKE_COMMAND} -DCHANGELOG=${changelog} -DIN=${CMAKE_CURRENT_BINARY_DIR}/guessinggame.metainfo.xml.in
-        -DOUT=${metainfo} -P ${PROJECT_SOURCE_DIR}/cmake/appstream-releases.cmake
+    COMMAND ${CMAKE_COMMAND} -DCHANGELOG=${changelog} -DFORMAT=appstream
+        -DIN=${CMAKE_CURRENT_BINARY_DIR}/guessinggame.metainfo.xml.in
+        -DOUT=${metainfo} -P ${PROJECT_SOURCE_DIR}/cmake/changelog.cmake
     DEPENDS ${changelog} ${CMAKE_CURRENT_BINARY_DIR}/guessinggame.metainfo.xml.in
-        ${PROJECT_SOURCE_DIR}/cmake/appstream-releases.cmake
+        ${PROJECT_SOURCE_DIR}/cmake/changelog.cmake
     VERBATIM)
 install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT game)
 
