@@ -2,9 +2,10 @@
 # What cpack makes. On Windows, guessinggame-<version>-win64.zip: the program, README.txt and
 # LICENSE.txt with Windows line endings, and the arith library in a folder of its own; and
 # beside it guessinggame-<version>-win64.msi, which installs the game for the current user.
-# Elsewhere the Debian packages, as a distribution splits them: guessinggame (the game and its
-# manual page) and libarith-dev (the arith header, its CMake and pkg-config files), each with
-# its copyright file and compressed changelog.
+# Elsewhere the Debian packages, as a distribution splits them: guessinggame (the game, its
+# manual page and its desktop files) and libarith-dev (the arith header, its CMake and
+# pkg-config files), each with its copyright file and compressed changelog; or, with
+# GUESS_PACKAGE_FORMAT=RPM (the rpm preset), the RPMs of cmake/rpm/rpm.cmake.
 
 set(CPACK_PACKAGE_NAME guessinggame)
 set(CPACK_PACKAGE_VENDOR "The guessinggame authors")
@@ -65,7 +66,33 @@ endif()
 
 # Whoever publishes packages sets the address that Debian's tools and users write to.
 set(GUESS_PACKAGE_MAINTAINER "The guessinggame authors <guessinggame@packages.invalid>"
-    CACHE STRING "Maintainer field of the Debian packages: name <address>")
+    CACHE STRING "Maintainer of the Debian packages and Packager of the RPMs: name <address>")
+set(GUESS_PACKAGE_FORMAT DEB CACHE STRING "The packages cpack makes: DEB, or RPM laid out for Fedora")
+set_property(CACHE GUESS_PACKAGE_FORMAT PROPERTY STRINGS DEB RPM)
+
+# What each package holds, in the words of both formats; each format's synopsis opens it.
+set(GUESS_GAME_DESCRIPTION "A text-console betting game for one player: give a name, an age and a
+deposit of play money, then stake part of the balance on a number from 1
+to 20 and win ten times the stake. Every game is logged to guess.txt in
+the working directory.")
+set(GUESS_ARITH_DESCRIPTION "arith is a small header-only C++ library: arithmetic modulo 1000000007,
+greatest common divisor and least common multiple, the exact floating
+remainder, single-bit masks and the distance between two points. Every
+routine is defined for every argument. The package holds the header, a
+CMake package (find_package(arith)) and a pkg-config file.")
+set(GUESS_ARITH_SUMMARY "header-only C++ library of arithmetic routines")
+
+set(CPACK_PACKAGE_CONTACT "${GUESS_PACKAGE_MAINTAINER}")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_COMPONENTS_ALL game arith)
+if(GUESS_PACKAGE_FORMAT STREQUAL "RPM")
+    include(${CMAKE_CURRENT_LIST_DIR}/rpm/rpm.cmake)
+    include(CPack)
+    return()
+elseif(NOT GUESS_PACKAGE_FORMAT STREQUAL "DEB")
+    message(FATAL_ERROR "GUESS_PACKAGE_FORMAT is DEB or RPM, not '${GUESS_PACKAGE_FORMAT}'")
+endif()
 
 set(changelog_gz ${PROJECT_BINARY_DIR}/changelog.gz)
 guess_gzip(guessinggame_changelog ${PROJECT_SOURCE_DIR}/cmake/debian/changelog ${changelog_gz})
@@ -81,23 +108,19 @@ endforeach()
 # Each package's description below opens with its own synopsis line. CPack puts the project's
 # summary before it unless the summary is CPack's own default, so it is left at that.
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${CMAKE_PROJECT_NAME} built using CMake")
-set(CPACK_PACKAGE_CONTACT "${GUESS_PACKAGE_MAINTAINER}")
 set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
-set(CPACK_COMPONENTS_ALL game arith)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${GUESS_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME guessinggame)
 set(CPACK_DEBIAN_GAME_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_GAME_DESCRIPTION "console betting game on a number from 1 to 20
-A text-console betting game for one player: give a name, an age and a
-deposit of play money, then stake part of the balance on a number from 1
-to 20 and win ten times the stake. Every game is logged to guess.txt in
-the working directory.")
+# Debian's synopsis starts in lower case.
+string(SUBSTRING "${GUESS_APP_SUMMARY}" 0 1 first)
+string(SUBSTRING "${GUESS_APP_SUMMARY}" 1 -1 rest)
+string(TOLOWER "${first}" first)
+set(CPACK_DEBIAN_GAME_DESCRIPTION "${first}${rest}\n${GUESS_GAME_DESCRIPTION}")
 if(CMAKE_CROSSCOMPILING)
     # dpkg-shlibdeps knows only the build machine's libraries: the target's are named here,
     # as dpkg-shlibdeps names them for the native package.
@@ -109,11 +132,6 @@ endif()
 set(CPACK_DEBIAN_ARITH_PACKAGE_NAME libarith-dev)
 set(CPACK_DEBIAN_ARITH_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_ARITH_PACKAGE_ARCHITECTURE all)
-set(CPACK_DEBIAN_ARITH_DESCRIPTION "header-only C++ library of arithmetic routines
-arith is a small header-only C++ library: arithmetic modulo 1000000007,
-greatest common divisor and least common multiple, the exact floating
-remainder, single-bit masks and the distance between two points. Every
-routine is defined for every argument. The package holds the header, a
-CMake package (find_package(arith)) and a pkg-config file.")
+set(CPACK_DEBIAN_ARITH_DESCRIPTION "${GUESS_ARITH_SUMMARY}\n${GUESS_ARITH_DESCRIPTION}")
 
 include(CPack)

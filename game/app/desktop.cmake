@@ -43,3 +43,12 @@ else()
         "without the PNGs that desktops without SVG support need")
 endif()
 add_custom_target(guess_desktop_files ALL DEPENDS ${metainfo} ${pngs})
+
+# The folders these go in, below the prefix, belong to the system (its filesystem and icon
+# theme), not to the game: an RPM does not own them.
+set(system_folders ${CMAKE_INSTALL_DATADIR}/applications ${CMAKE_INSTALL_DATADIR}/metainfo
+    ${CMAKE_INSTALL_DATADIR}/icons ${icons} ${icons}/scalable ${icons}/scalable/apps)
+foreach(size IN LISTS sizes)
+    list(APPEND system_folders ${icons}/${size}x${size} ${icons}/${size}x${size}/apps)
+endforeach()
+set_property(GLOBAL APPEND PROPERTY GUESS_SYSTEM_FOLDERS ${system_folders})
