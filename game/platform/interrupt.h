@@ -7,9 +7,10 @@ namespace guessinggame::interrupt {
 // Catches what interrupts a console program: SIGINT, SIGTERM and SIGHUP on POSIX systems (a
 // signal ignored when the program started stays ignored); Ctrl-C, Ctrl-Break, the console
 // window closed, logoff and shutdown on Windows. Nothing else is done when one comes: it is
-// noted, and a waiting read or write of the console gives up.
-// SIGPIPE and SIGXFSZ are ignored, so that a reader gone or a file-size limit reached is a
-// failed write (EPIPE, EFBIG) that the game handles where it writes.
+// noted, and a waiting read of the input gives up, as on POSIX systems does a write to the
+// console or the log whose reader has stalled.
+// On POSIX systems SIGPIPE and SIGXFSZ are ignored too, so that a reader gone or a file-size
+// limit reached is a failed write (EPIPE, EFBIG) that the game handles where it writes.
 void install();
 
 // Whether an interruption has been caught. On Windows, once the game's thread has been told
