@@ -11,16 +11,17 @@
 namespace guessinggame {
 
 // An unbuffered stream buffer over a file opened for appending, for records of a few lines:
-// each write of the stream goes to the file in one write call, at its end, whatever other games
-// append to the same file at the same time. A record that can be written only in part is taken
-// out of the file again, so the file holds whole records, however full the disk. Where the file
-// can be locked, each write and its taking out happen under an exclusive lock of the file, so
-// that no other game's record lands between the two. From the first record that fails, nothing
-// more is written: the file then reads as a game that was cut short. What went wrong is told
-// once, in one line, on `errors`.
-// A FIFO is opened only while a reader has it open, and written to as a pipe is; a reader that
-// goes away is a failed write (EPIPE), and after an interruption a reader that takes nothing
-// more keeps the game waiting no longer than the console's does.
+// each write of the stream goes to the file in one write call (on POSIX systems, with more for
+// the rest where one stops short), at its end, whatever other games append to the same file at
+// the same time. A record that can be written only in part is taken out of the file again, so
+// the file holds whole records, however full the disk. Where the file can be locked, each write
+// and its taking out happen under an exclusive lock of the file, so that no other game's record
+// lands between the two. From the first record that fails, nothing more is written: the file
+// then reads as a game that was cut short. What went wrong is told once, in one line, on
+// `errors`.
+// On POSIX systems a FIFO is opened only while a reader has it open, and written to as a pipe
+// is; a reader that goes away is a failed write (EPIPE), and after an interruption a reader that
+// takes nothing more keeps the game waiting no longer than the console's does.
 // On Windows lines end in CR LF in the file, as text files there do.
 class logfile : public std::streambuf {
 public:
@@ -47,7 +48,8 @@ private:
     // more within the grace that the console's writes have too.
     static constexpr int stalled = -1;
 
-    // Writes one record whole; false, having told why, when it cannot.
+    // Writes one record whole; false when it cannot, having told why unless the log had failed
+    // already (at its opening, or at an earlier record).
     bool record(std::string_view text);
     void tell(std::string_view reason, std::string_view consequence);
 
