@@ -21,7 +21,8 @@ void keep_standard_open() noexcept;
 //   interruption (interrupt::pending): from then on, text that the reader does not take within
 //   a moment is dropped, so the game can end.
 // - On Windows a console is written as UTF-16 (WriteConsoleW), so that UTF-8 text shows in
-//   every script; pipes and files get the bytes as they are.
+//   every script; pipes and files get the bytes as they are, but for each line feed, which
+//   goes out as CR LF.
 class consolebuf : public std::streambuf {
 public:
     explicit consolebuf(int fd) noexcept;
