@@ -49,7 +49,7 @@ int main(int argc, char* argv[]) {
     std::ios::sync_with_stdio(false);
     consolebuf output_buffer(1);
     std::ostream output(&output_buffer);
-    // Standard input, read so that the console is flushed only before the game waits.
+    // Standard input, read so that the console is flushed only before a read that may wait.
     inputbuf input_buffer(0, output, interrupt::pending);
     std::istream input(&input_buffer);
     console screen = console::standard(output);

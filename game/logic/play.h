@@ -43,7 +43,7 @@ private:
     void settle();
 
     // Console text waits in pending_ and is handed to the console stream in one piece before each
-    // read; the stream itself goes out when the input would wait (see inputbuf).
+    // read; the stream itself goes out when the input may wait (see inputbuf).
     void say(std::string_view text);
     void say_money(double amount);
     void flush_pending();

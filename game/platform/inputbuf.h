@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// inputbuf: the game's standard input, a line at a time, flushing the console only before it waits.
+// inputbuf: the game's standard input, a line at a time, flushing the console only before it may wait.
 #pragma once
 
 #include <array>
@@ -9,12 +9,13 @@
 
 namespace guessinggame {
 
-// Reads a descriptor into a bounded buffer. The console stream is flushed only when nothing
-// is left to read without waiting, so a player always sees the prompt they answer while a
-// scripted game writes its text in large blocks. Lines are handed out one at a time, so that
-// an interruption (the check its caller gives), or a console that can no longer be written (the
-// console stream gone bad), ends the input at the next line at the latest: from then on the
-// buffer reports end of input.
+// Reads a descriptor into a bounded buffer. The console stream is flushed only before a read
+// of the descriptor that may wait: on POSIX systems once nothing is left to read without
+// waiting, on Windows, which cannot tell, before every read. So a player always sees the prompt
+// they answer, while a scripted game writes its text in large blocks. Lines are handed out one
+// at a time, so that an interruption (the check its caller gives), or a console that can no
+// longer be written (the console stream gone bad), ends the input at the next line at the
+// latest: from then on the buffer reports end of input.
 // The input may open with a UTF-8 byte-order mark, as Notepad writes one: it is dropped. Input
 // that opens with a UTF-16 one is refused whole, as its answers cannot be read; a read that
 // fails ends the input too. failure() then says why.
@@ -35,7 +36,7 @@ protected:
     int_type underflow() override;
 
 private:
-    // Fills the buffer afresh; false at end of input, on an error or interrupted.
+    // Fills the buffer afresh; false when read_some gives nothing (see there).
     bool fill();
     // Looks at how the input opens, the first time it is read: drops a UTF-8 byte-order mark,
     // and refuses UTF-16 (false).
