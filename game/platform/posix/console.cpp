@@ -47,7 +47,7 @@ void console::clear() {
     switch (mode_) {
         case mode::none: return;
         case mode::terminal: native_->type.clear(out_); return;
-        // A Windows console's modes, which no factory makes here.
+        // ansi is made here by console::ansi alone; native, a Windows console's, by no factory.
         case mode::native:
         case mode::ansi: out_.write(clear_sequence, sizeof clear_sequence - 1); return;
     }
