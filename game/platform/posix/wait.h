@@ -22,7 +22,7 @@ template <class Call>
 inline constexpr int grace_ms = 500;
 
 // A descriptor that becomes readable once an interruption is caught, for poll beside the
-// input; -1 before install.
+// descriptor that a wait is on; -1 before install.
 [[nodiscard]] int wake_fd() noexcept;
 
 // Whether fd is ready for events (POLLIN, POLLOUT) within ms milliseconds (0: now).
