@@ -9,7 +9,8 @@ namespace guessinggame {
 
 // How many bytes of text are whole UTF-8 characters: all of it, or less when it ends in the
 // first bytes of a character whose other bytes have not come yet. Bytes that are not UTF-8
-// count as whole.
+// count as whole, but for those shaped as lead bytes (C0, C1 and F5 to F7), which are held
+// back as lead bytes are.
 [[nodiscard]] constexpr std::size_t utf8_whole(std::string_view text) noexcept {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     for (std::size_t back = 1; back <= 3 && back <= text.size(); ++back) {
@@ -23,7 +24,10 @@ namespace guessinggame {
 }
 
 // How many bytes of text to keep so that at most max are kept and no UTF-8 character that
-// starts before max is cut: max itself, or less when a multi-byte character straddles it.
+// starts before max is cut: max itself, or less when a multi-byte character straddles it. In
+// text that is not UTF-8, when max falls on a continuation byte, the last byte before it that
+// is none is taken for the straddling character's lead if it is shaped as one (C0 to FF) and at
+// most three bytes back.
 [[nodiscard]] constexpr std::size_t utf8_cut(std::string_view text, std::size_t max) noexcept {
     if (text.size() <= max) return text.size();
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
@@ -34,7 +38,7 @@ namespace guessinggame {
         --lead;
         if ((byte(lead) & 0xC0U) != 0x80U) break;
     }
-    return (byte(lead) & 0xC0U) == 0xC0U ? lead : max;  // text that is not UTF-8 is cut at max
+    return (byte(lead) & 0xC0U) == 0xC0U ? lead : max;  // no lead byte's shape in reach: cut at max
 }
 
 // What a lead byte says of the UTF-8 character it starts: its length (0 for a byte that starts
