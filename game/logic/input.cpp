@@ -87,7 +87,8 @@ bool read_money(std::istream& in, double& value) {
     const std::istream::sentry ready(in);
     if (!ready) return false;
     scanner s(in);
-    // [+-] digits [. digits] [(e|E) [+-] digits]; an exponent needs a digit before it.
+    // [+-] [digits] [. [digits]] [(e|E) [+-] [digits]], the exponent only after a digit;
+    // parse_money then refuses what is taken but is no number ("." or "1e").
     s.take_if('+', '-');
     bool mantissa = s.take_digits();
     if (s.take_if('.')) mantissa = s.take_digits() || mantissa;
