@@ -140,7 +140,8 @@ void play::rounds() {
         if (!take_stake()) return;
         log_.bet(betCount, bet);
         ++betCount;
-        // A stake is only taken once the number is known.
+        // The stake is logged once it is taken, but the balance pays it only once the number is
+        // known: input that ends at the number costs nothing.
         if (!take_guess()) return;
         settle();
 
