@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// options: what the command line asks of the program, read before anything else is done.
+// options: what the command line asks of the program, read before the console or guess.txt is opened.
 #pragma once
 
 #include <span>
