@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Uses the installed library the way an outside project would; exits non-zero on a wrong result.
+// Uses arith as an outside project would, installed or as source; exits non-zero on a wrong result.
 #include <arith/arith.h>
 
 #include <cstdio>
