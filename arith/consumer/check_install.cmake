@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: MIT
-# Installs this build into a fresh prefix, checks that the install manifest lists every file,
-# moves the prefix elsewhere, then builds and runs an outside project against it there: through
-# the CMake package and, where pkg-config is there, through arith.pc. Both find arith from
-# where it now lies.
+# Installs this build's arith component into a fresh prefix, checks that each file it should
+# hold is there and listed in the install manifest, moves the prefix elsewhere, then builds and
+# runs an outside project against it there: through the CMake package and, where pkg-config is
+# there, through arith.pc. Both find arith from where it now lies.
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK_DIR})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR}/installed --component arith
