@@ -189,8 +189,9 @@ std::string losing_guess() { return std::to_string(first_draw() == 7 ? 8 : 7); }
     return 0;
 }
 
-// This process writes to games that may have ended by then: a write to one is EPIPE, as it is
-// to a test run by hand, outside ctest (which starts its tests with SIGPIPE ignored).
+// This process writes to games that may have ended by then: a write to one is EPIPE, not a
+// SIGPIPE that ends the test, under ctest (which starts its tests with SIGPIPE's default action)
+// as much as by hand.
 class IgnoreBrokenPipes : public testing::Environment {
 public:
     void SetUp() override { (void)std::signal(SIGPIPE, SIG_IGN); }
