@@ -65,8 +65,9 @@ protected:
         std::vector<std::string> args{};  // after the program's name
     };
 
-    // Starts the game in the test's folder. Whatever the test runner ignores or blocks, the game
-    // starts with the signals' default actions.
+    // Starts the game, in the test's folder unless how.cwd names another. Whatever the test
+    // runner ignores or blocks, the game starts with no signal blocked, and with the default
+    // action of each signal it catches or ignores itself.
     pid_t start(const launch& how) {
         const pid_t pid = fork();
         if (pid == 0) {
