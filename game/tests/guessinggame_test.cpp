@@ -725,7 +725,8 @@ enum class midway {
     interrupted_in_log_write,  // SIGTERM once the game waits in a write to a stalled FIFO
 };
 // What must hold of the console and the log: the same as the game without the fault, the
-// text of the row, or (log only) records that form a chain with one closing line.
+// text of the row, nothing for what is not read, or (log only) records that form a chain with
+// one closing line.
 enum class expect { as_without_fault, exactly, not_read, well_formed };
 
 // A row gives what differs from a game played whole on pipes in a sound folder, which ends with
@@ -927,7 +928,8 @@ protected:
         }
     }
 
-    // Leaves the FIFO's pipe room for a header and no more: a page, filled all but that.
+    // Leaves the FIFO's pipe room for a header and for no record after it: a page, filled all
+    // but that and ten bytes.
     static void stall(int reader) {
         EXPECT_EQ(fcntl(reader, F_SETPIPE_SZ, 4096), 4096);
         const int writer = open(("/proc/self/fd/" + std::to_string(reader)).c_str(), O_WRONLY | O_NONBLOCK);
