@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Runs the built game as a process: at a pseudo-terminal, interrupted, killed, and flooded.
+// Runs the built game as a process: at a pseudo-terminal, interrupted, killed, flooded, on a
+// broken machine, several at once and with its options.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
