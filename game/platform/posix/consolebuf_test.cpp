@@ -148,7 +148,6 @@ TEST(Consolebuf, AFullNonBlockingPipeIsWaitedOnWithoutSpinning) {
     EXPECT_TRUE(reader.finish() == text);
 }
 
-// Output written to a file through the console's buffer, a piece at a time: what the file holds.
 struct piece {
     bool put;  // one character through put, or text through write
     std::string text;
@@ -181,6 +180,7 @@ private:
     std::FILE* file_;
 };
 
+// Output written to a file through the console's buffer, a piece at a time: what the file holds.
 std::string written_through_the_buffer(const std::vector<piece>& pieces) {
     const scratch_file file;
     {
