@@ -301,7 +301,7 @@ TEST(Consolebuf, AFailedWriteLosesTheConsole) {
         EXPECT_TRUE(out.bad()) << c.name;
         EXPECT_EQ(out_buf.error(), c.error) << c.name;
         out.clear();
-        out << std::string(20000, 'x');  // past the buffer: written at once, and failing
+        out << std::string(20000, 'x');  // past the buffer: handed on at once, and refused
         EXPECT_TRUE(out.bad()) << c.name;
         EXPECT_EQ(out_buf.error(), c.error) << c.name;
     }
