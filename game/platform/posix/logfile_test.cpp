@@ -154,7 +154,7 @@ TEST_F(Logfile, ARecordThatDoesNotFitIsTakenOutAgain) {
     } cases[] = {
         {"a record cut in its middle", ann, 40, {bob, bet, "X\n"}, ann + bob},
         {"a record cut after its first byte", ann, 11, {bob, "X\n"}, ann},
-        {"a record that fits exactly, then one cut after its first byte", ann, 28, {bob, bet}, ann + bob},
+        {"a record that fits, then one cut after its first byte", ann, 28, {bob, bet}, ann + bob},
         {"a fresh log cut in its first record", std::nullopt, 5, {bob, "X\n"}, ""},
         {"an empty log cut in its first record", "", 5, {bob}, ""},
         {"a fresh log cut after the first byte of its first record", std::nullopt, 1, {bob}, ""},
