@@ -50,7 +50,7 @@ transcript run(const std::string& input, const std::vector<int>& wins = {}, std:
                 ADD_FAILURE() << "the game drew more numbers than the test scripted";
                 return 0;
             }
-            return wins[next++] - 1;  // raw value whose draw is wins[next]
+            return wins[next++] - 1;  // the raw value whose draw is this win
         });
     p.game();
     return {fold_rules(out.str()), log.str()};
