@@ -32,7 +32,8 @@ TEST(Format, MoneyTakesTheDefaultNotation) {
     for (const auto& c : cases) EXPECT_EQ(money(c.x), c.want) << c.want;
 }
 
-// The stream's own formatting is the reference, over values of every size.
+// The stream's own formatting is the reference, over values from far below 1e-4 to about 1e10: both
+// exponent forms and the plain notation between them.
 TEST(Format, MoneyMatchesTheStreamEverywhere) {
     std::mt19937_64 gen{5};
     std::uniform_real_distribution<double> mant{-10, 10};
