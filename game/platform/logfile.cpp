@@ -43,7 +43,8 @@ bool logfile::record(std::string_view text) {
     close_file(file_);
     file_ = no_file;
     if (error == stalled)
-        tell("writing stalled after an interruption", "this game's closing line is not recorded");
+        tell("writing stalled after an interruption",
+             "the rest of this game, its closing line with it, is not recorded");
     else
         tell(std::strerror(error), "the rest of this game is not recorded");
     return false;

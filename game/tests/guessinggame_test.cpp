@@ -809,7 +809,8 @@ std::string utf16(const std::string& ascii) {
     return text;
 }
 const std::string stalled_told =
-    "guessinggame: guess.txt: writing stalled after an interruption; this game's closing line is not recorded\n";
+    "guessinggame: guess.txt: writing stalled after an interruption; the rest of this game, its closing line with it, "
+    "is not recorded\n";
 
 class Faulty : public testing::WithParamInterface<fault>, public Process {
 protected:
