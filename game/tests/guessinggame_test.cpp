@@ -1051,6 +1051,29 @@ using cs = console_setup;
 using ls = log_setup;
 using ex = expect;
 
+// The console's reader leaves at the play-again prompt, SIGPIPE as whoever started the game left
+// it: the game finds out at its next write, closes its log and says so; it dies of SIGPIPE
+// unless that was ignored, and then exits with status 1.
+enum class sigpipe { as_default, ignored, blocked };
+fault reader_leaves_the_console(const char* name, sigpipe how = sigpipe::as_default) {
+    fault row{.name = name,
+              .sigpipe_ignored = how == sigpipe::ignored,
+              .sigpipe_blocked = how == sigpipe::blocked,
+              .input = "\nGuest\n30\n500\n100\n" + losing_guess() + "\n",
+              .at = again_prompt,
+              .then = midway::console_reader_leaves,
+              .rest = "y\n",
+              .console_is = expect::not_read,
+              .errors = "guessinggame: standard output: Broken pipe\n",
+              .log_is = expect::exactly,
+              .log_text = lost_one_log + "CURRENT AMOUNT IN HAND: RS.400\n"};
+    if (how == sigpipe::ignored)
+        row.exit_code = 1;
+    else
+        row.dies_of = SIGPIPE;
+    return row;
+}
+
 const fault faults[] = {
     {.name = "StdinClosed",
      .stdin_is = is::closed,
@@ -1105,39 +1128,10 @@ const fault faults[] = {
      .errors = "guessinggame: standard output: No space left on device\n",
      .exit_code = 1,
      .log_is = ex::well_formed},
-    {.name = "StdoutGone",
-     .input = "\nGuest\n30\n500\n100\n" + losing_guess() + "\n",
-     .at = again_prompt,
-     .then = midway::console_reader_leaves,
-     .rest = "y\n",
-     .console_is = ex::not_read,
-     .errors = "guessinggame: standard output: Broken pipe\n",
-     .dies_of = SIGPIPE,
-     .log_is = ex::exactly,
-     .log_text = lost_one_log + "CURRENT AMOUNT IN HAND: RS.400\n"},
-    {.name = "StdoutGoneWithSigpipeIgnored",
-     .sigpipe_ignored = true,
-     .input = "\nGuest\n30\n500\n100\n" + losing_guess() + "\n",
-     .at = again_prompt,
-     .then = midway::console_reader_leaves,
-     .rest = "y\n",
-     .console_is = ex::not_read,
-     .errors = "guessinggame: standard output: Broken pipe\n",
-     .exit_code = 1,
-     .log_is = ex::exactly,
-     .log_text = lost_one_log + "CURRENT AMOUNT IN HAND: RS.400\n"},
+    reader_leaves_the_console("StdoutGone"),
+    reader_leaves_the_console("StdoutGoneWithSigpipeIgnored", sigpipe::ignored),
     // Blocked is not ignored: the game still ends as its lost reader would end it.
-    {.name = "StdoutGoneWithSigpipeBlocked",
-     .sigpipe_blocked = true,
-     .input = "\nGuest\n30\n500\n100\n" + losing_guess() + "\n",
-     .at = again_prompt,
-     .then = midway::console_reader_leaves,
-     .rest = "y\n",
-     .console_is = ex::not_read,
-     .errors = "guessinggame: standard output: Broken pipe\n",
-     .dies_of = SIGPIPE,
-     .log_is = ex::exactly,
-     .log_text = lost_one_log + "CURRENT AMOUNT IN HAND: RS.400\n"},
+    reader_leaves_the_console("StdoutGoneWithSigpipeBlocked", sigpipe::blocked),
     {.name = "StdoutNonBlockingWithASlowReader", .console = cs::non_blocking_slow_reader, .input = long_script(300)},
     {.name = "PipeSignalNotFromTheConsole",
      .input = "\nGuest\n30\n500\n",
