@@ -6,6 +6,7 @@
 # _FORTIFY_SOURCE by itself, as some distributions' do, none is added.
 # -DSOURCE_DIR= this repository -DWORK_DIR= a scratch folder -DCXX= the compiler
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/compile-commands.cmake)
 file(REMOVE_RECURSE ${WORK_DIR})
 
 # Configures SOURCE_DIR in WORK_DIR/name with the compiler and flags given; sets `compile` to
@@ -20,17 +21,7 @@ function(configure name cxx cxx_flags link_flags)
     if(NOT rc EQUAL 0)
         message(FATAL_ERROR "${name}: the tree does not configure:\n${out}")
     endif()
-    file(READ ${build}/compile_commands.json commands)
-    string(JSON count LENGTH "${commands}")
-    math(EXPR last "${count} - 1")
-    set(game)
-    foreach(i RANGE ${last})
-        string(JSON file GET "${commands}" ${i} file)
-        if(file MATCHES "/game/")
-            string(JSON command GET "${commands}" ${i} command)
-            list(APPEND game "${command}")
-        endif()
-    endforeach()
+    guess_compile_commands(${build} "/game/" game)
     if(NOT game)
         message(FATAL_ERROR "${name}: no compile command for the game's sources")
     endif()

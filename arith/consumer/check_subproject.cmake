@@ -8,6 +8,7 @@
 # install still holds no game and no manual page. The subproject itself checks that every
 # target and cache entry the repository brings in carries the repository's own names.
 # -DSOURCE_DIR= this repository -DWORK_DIR= a scratch folder -DCTEST= ctest -DGIT= git
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/compile-commands.cmake)
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 # FetchContent takes a clone of what is committed.
@@ -35,17 +36,8 @@ foreach(how subdirectory fetch game)
     endif()
     # The outside program is compiled with arith's include folder alone, as a system folder: the
     # repository's root, where "game/logic/format.h" would be found, is not among them.
-    file(READ ${build}/compile_commands.json commands)
-    string(JSON count LENGTH "${commands}")
-    math(EXPR last "${count} - 1")
-    set(includes)
-    foreach(i RANGE ${last})
-        string(JSON file GET "${commands}" ${i} file)
-        if(file MATCHES "/consumer\\.cpp$")
-            string(JSON command GET "${commands}" ${i} command)
-            string(REGEX MATCHALL "(-I|-isystem )[^ ]+" includes "${command}")
-        endif()
-    endforeach()
+    guess_compile_commands(${build} "/consumer\\.cpp$" command)
+    string(REGEX MATCHALL "(-I|-isystem )[^ ]+" includes "${command}")
     if(NOT includes)
         message(FATAL_ERROR "${how}: the outside program is compiled with no include folder of arith's")
     endif()
