@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iostream>
 #include <span>
+#include <string>
 
 #include "game/app/options.h"
 #include "game/logic/hold.h"
@@ -72,9 +73,10 @@ int main(int argc, char* argv[]) {
     // Each failure is told once, then the process ends as the interruption, if one came, or
     // the console's lost reader would end it.
     const int output_error = output_buffer.error();
+    const std::string& input_failure = input_buffer.failure();
     if (output_error != 0) tell(std::cerr, "standard output", std::strerror(output_error));
-    if (!input_buffer.failure().empty()) tell(std::cerr, "standard input", input_buffer.failure());
+    if (!input_failure.empty()) tell(std::cerr, "standard input", input_failure);
     if (interrupt::pending()) interrupt::end_process();
     if (output_error == EPIPE) interrupt::end_by_broken_pipe();
-    return output_error != 0 || !input_buffer.failure().empty() ? EXIT_FAILURE : 0;
+    return output_error != 0 || !input_failure.empty() ? EXIT_FAILURE : 0;
 }
