@@ -12,7 +12,17 @@ set(CPACK_PACKAGE_NAME guessinggame)
 set(CPACK_PACKAGE_VENDOR "The guessinggame authors")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_CHECKSUM SHA256)
-# The time stamps and the file order of the archives are fixed when cpack runs.
+# The time stamps and the file order of the archives are fixed when cpack runs; the time, unless
+# the caller sets SOURCE_DATE_EPOCH, is that of the changelog's newest entry.
+set(changelog ${PROJECT_SOURCE_DIR}/cmake/debian/changelog)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog})
+execute_process(COMMAND ${CMAKE_COMMAND} -DCHANGELOG=${changelog} -DFORMAT=epoch -DOUT=${PROJECT_BINARY_DIR}/changelog-epoch
+        -P ${PROJECT_SOURCE_DIR}/cmake/changelog.cmake
+    RESULT_VARIABLE failed)
+if(failed)
+    message(FATAL_ERROR "no date in the changelog's newest entry")
+endif()
+file(STRINGS ${PROJECT_BINARY_DIR}/changelog-epoch GUESS_CHANGELOG_EPOCH)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cpack-options.cmake)
 configure_file(${PROJECT_SOURCE_DIR}/cmake/cpack-options.cmake.in ${CPACK_PROJECT_CONFIG_FILE} @ONLY)
 
