@@ -5,7 +5,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -14,11 +13,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -102,7 +103,7 @@ public:
     game& operator=(game&&) = delete;
 
     [[nodiscard]] pid_t pid() const { return pid_; }
-    bool type(std::string_view text) const { return send(input_, text); }
+    [[nodiscard]] bool type(std::string_view text) const { return send(input_, text); }
     void end_input() {
         close(input_);
         input_ = -1;
@@ -254,6 +255,10 @@ const moment moments[] = {
      header500 + "CURRENT AMOUNT IN HAND: RS.500\n", "500"},
 };
 
+// Shown in test names instead of the bytes of the cases.
+void PrintTo(const holder_case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const moment& m, std::ostream* os) { *os << m.name; }
+
 class HeldLock : public testing::WithParamInterface<std::tuple<holder_case, moment>>, public Lock {};
 
 // However the lock is held, the game ends soon, as it would have ended, with every record; it
@@ -322,6 +327,9 @@ TEST_F(Lock, AStoppedGameHoldsAnotherUpForASecondAtMost) {
     while (!byte_locked(filler) && clock::now() < limit) std::this_thread::sleep_for(milliseconds(5));
     ASSERT_TRUE(byte_locked(filler)) << "the first game never took the lock";
     ASSERT_EQ(kill(stopped.pid(), SIGSTOP), 0);
+    int stop_status = 0;
+    ASSERT_EQ(waitpid(stopped.pid(), &stop_status, WUNTRACED), stopped.pid());
+    ASSERT_TRUE(WIFSTOPPED(stop_status)) << stop_status;
     close(filler);
     // Empty the pipe, then keep reading it: from now on only the second game writes to it.
     char buf[4096];
