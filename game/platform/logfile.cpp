@@ -39,17 +39,21 @@ std::streambuf::int_type logfile::overflow(int_type c) {
     return record({&ch, 1}) ? c : traits_type::eof();
 }
 
-bool logfile::lock() {
-    using clock = std::chrono::steady_clock;
+// Inline, as only record takes the lock, on the way of every record.
+inline bool logfile::lock() {
     if (!locking_) return false;
-    lock_state state = try_lock(file_);
-    if (state != lock_state::held) return state == lock_state::had;
-    // Held by another program: tried again until the limit, which an interruption shortens to
-    // the grace from the moment it is seen.
+    const lock_state state = try_lock(file_);
+    return state == lock_state::had || (state == lock_state::held && wait_for_lock());
+}
+
+bool logfile::wait_for_lock() {
+    using clock = std::chrono::steady_clock;
+    // Tried again until the limit, which an interruption shortens to the grace from the moment
+    // it is seen.
     const auto started = clock::now();
     auto limit = started + std::chrono::milliseconds(lock_wait_ms);
     bool cut = false;
-    for (auto now = started; state == lock_state::held; now = clock::now()) {
+    for (auto now = started;; now = clock::now()) {
         if (!cut && interrupt::pending()) {
             cut = true;
             limit = std::min(limit, now + std::chrono::milliseconds(interrupt::grace_ms));
@@ -61,9 +65,9 @@ bool logfile::lock() {
         }
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(limit - now).count();
         pause(static_cast<int>(std::min<decltype(left)>(left, lock_retry_ms)));
-        state = try_lock(file_);
+        const lock_state state = try_lock(file_);
+        if (state != lock_state::held) return state == lock_state::had;
     }
-    return state == lock_state::had;
 }
 
 bool logfile::record(std::string_view text) {

@@ -62,9 +62,11 @@ private:
     // Writes one record whole; false when it cannot, having told why unless the log had failed
     // already (at its opening, or at an earlier record).
     bool record(std::string_view text);
-    // Waits for the log's lock, unless this game has given up on it: true once had. Tells once
-    // that another program holds it, when it is not had in time.
+    // Takes the log's lock, unless this game has given up on it: true once had.
     bool lock();
+    // Waits for the log's lock that another program holds: true once had. Tells once that
+    // another program holds it, when it is not had in time.
+    bool wait_for_lock();
     void tell(std::string_view reason, std::string_view consequence);
 
     // What each platform does with the file.

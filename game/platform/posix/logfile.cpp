@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -34,17 +35,16 @@ struct flock lock_request(short type) noexcept {
     return request;
 }
 
-// F_OFD_SETLK, or F_SETLK once the system has said it has no open-file-description locks.
+// F_OFD_SETLK, or F_SETLK once the system has said it has no open-file-description locks. Two
+// of these come with every record: the system call is made directly, as the C library's fcntl
+// costs more than the rest of a record's way to the file.
 int set_lock(int fd, short type) noexcept {
-    static bool ofd = true;
+    static long command = F_OFD_SETLK;
     struct flock request = lock_request(type);
-    if (ofd) {
-        const int rc = fcntl(fd, F_OFD_SETLK, &request);
-        if (rc == 0 || errno != EINVAL) return rc;
-        ofd = false;
-    }
-    request = lock_request(type);
-    return fcntl(fd, F_SETLK, &request);
+    const long rc = syscall(SYS_fcntl, fd, command, &request);
+    if (rc == 0 || errno != EINVAL || command != F_OFD_SETLK) return static_cast<int>(rc);
+    command = F_SETLK;
+    return static_cast<int>(syscall(SYS_fcntl, fd, command, &request));
 }
 
 // Takes the last `written` bytes out of the file again, if the file still ends with them.
