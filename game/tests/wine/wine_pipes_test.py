@@ -14,6 +14,8 @@ import re
 import shutil
 import subprocess
 import sys
+import threading
+import time
 import unittest
 
 ARGS = None
@@ -95,28 +97,40 @@ class WinePipes(unittest.TestCase):
                          "no Linux build of the game (GUESS_LINUX_GAME) to play beside")
     def test_a_windows_game_and_a_linux_game_at_once_keep_every_line_whole(self):
         where = folder("beside_linux")
-        wine_rounds, linux_rounds = 3000, 20000
+        wine_rounds, linux_rounds = 3000, 2000
         wine_game = start(where)
-        linux_game = subprocess.Popen([os.environ["GUESS_LINUX_GAME"]], cwd=where, stdin=subprocess.PIPE,
-                                      stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        # The Linux game stakes 2, so that each game's lines can be told apart.
-        wine_game.stdin.write(script(wine_rounds).encode())
-        wine_game.stdin.close()
-        linux_game.stdin.write(script(linux_rounds, 2).encode())
-        linux_game.stdin.close()
-        _, wine_errors = wine_game.communicate(timeout=300)
-        _, linux_errors = linux_game.communicate(timeout=300)
-        self.assertEqual((wine_game.returncode, wine_errors), (0, b""))
-        self.assertEqual((linux_game.returncode, linux_errors), (0, b""))
+        wine_errors = []
+        playing = threading.Thread(
+            target=lambda: wine_errors.append(wine_game.communicate(script(wine_rounds).encode(), 300)[1]))
+        playing.start()
+        # Once the Windows game has begun its log, Linux games of stake 2 (so that their lines can
+        # be told apart) play one after another for as long as it plays.
+        path = os.path.join(where, "guess.txt")
+        while playing.is_alive() and not (os.path.exists(path) and os.path.getsize(path) > 0):
+            time.sleep(0.01)
+        linux_games = 0
+        while playing.is_alive() or linux_games == 0:
+            linux_game = subprocess.run([os.environ["GUESS_LINUX_GAME"]], cwd=where,
+                                        input=script(linux_rounds, 2).encode(), stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.PIPE, timeout=300, check=False)
+            self.assertEqual((linux_game.returncode, linux_game.stderr), (0, b""))
+            linux_games += 1
+        playing.join()
+        self.assertEqual((wine_game.returncode, wine_errors), (0, [b""]))
         # Each game's lines end as its platform ends them.
-        lines = re.split(r"\r?\n", log(where).decode())
-        self.assertEqual(lines[-1], "")
-        lines = lines[:-1]
+        text = log(where).decode()
+        self.assertTrue(text.endswith("\n"))
+        lines = text.split("\n")[:-1]
+        windows_lines = [line.endswith("\r") for line in lines]
+        self.assertGreater(sum(a != b for a, b in zip(windows_lines, windows_lines[1:])), 2,
+                           "the games did not play at once")
+        lines = [line.removesuffix("\r") for line in lines]
         self.assertEqual([line for line in lines if not LINE_1_OR_2.match(line)], [], "torn lines")
-        self.assertEqual(len(lines), 4 + 3 * wine_rounds + 1 + 4 + 3 * linux_rounds + 1)
+        self.assertEqual(len(lines), 4 + 3 * wine_rounds + 1 + linux_games * (4 + 3 * linux_rounds + 1))
         bets = collections.Counter(line for line in lines if line.startswith("BETAMOUNT"))
-        self.assertEqual(bets, {f"BETAMOUNT{r}:{stake}": 1 for stake, rounds in ((1, wine_rounds), (2, linux_rounds))
-                                for r in range(1, rounds + 1)})
+        expected = collections.Counter({f"BETAMOUNT{r}:1": 1 for r in range(1, wine_rounds + 1)})
+        expected.update({f"BETAMOUNT{r}:2": linux_games for r in range(1, linux_rounds + 1)})
+        self.assertEqual(bets, expected)
 
     def test_a_0x1a_byte_is_a_byte(self):
         where = folder("ctrl_z")
