@@ -6,7 +6,11 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +18,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -55,7 +60,9 @@ bool send(int fd, std::string_view text) {
 // A game started in a folder, on pipes: its input, its console and its stderr.
 class game {
 public:
-    explicit game(const fs::path& dir) {
+    // Started by this thread, or, without_ofd_locks, by a thread of its own whose system calls,
+    // the game's with them, find no open-file-description locks.
+    explicit game(const fs::path& dir, bool without_ofd_locks = false) {
         int in[2];
         int out[2];
         int err[2];
@@ -77,9 +84,25 @@ public:
         for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ}) sigaddset(&set, sig);
         posix_spawnattr_setsigdefault(&attr, &set);
         posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+#ifdef GUESSINGGAME_EMULATOR
+        // A cross-built game runs under the emulator that runs this test.
+        char emulator[] = GUESSINGGAME_EMULATOR;
+        char exe[] = GUESSINGGAME_EXE;
+        char* argv[] = {emulator, exe, nullptr};
+        const char* const program = GUESSINGGAME_EMULATOR;
+#else
         char name[] = "guessinggame";
         char* argv[] = {name, nullptr};
-        EXPECT_EQ(posix_spawn(&pid_, GUESSINGGAME_EXE, &files, &attr, argv, environ), 0);
+        const char* const program = GUESSINGGAME_EXE;
+#endif
+        const auto spawn = [&] { return posix_spawn(&pid_, program, &files, &attr, argv, environ); };
+        if (without_ofd_locks) {
+            int rc = -1;
+            joining_thread([&] { rc = without_ofd_locks_here() ? spawn() : -1; }).join();
+            EXPECT_EQ(rc, 0);
+        } else {
+            EXPECT_EQ(spawn(), 0);
+        }
         posix_spawnattr_destroy(&attr);
         posix_spawn_file_actions_destroy(&files);
         close(in[0]);
@@ -138,6 +161,21 @@ public:
     [[nodiscard]] const std::string& told() const { return told_; }
 
 private:
+    // Makes F_OFD_SETLK fail with EINVAL, as on a system without open-file-description locks,
+    // for the calling thread and what it starts from now on.
+    static bool without_ofd_locks_here() {
+        sock_filter code[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_fcntl, 0, 3),
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[1])),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, F_OFD_SETLK, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EINVAL),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        const sock_fprog program{static_cast<unsigned short>(std::size(code)), code};
+        return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+    }
+
     // Adds what fd has within ms to text; false once it is closed.
     static bool take(int fd, std::string& text, int ms) {
         pollfd p{fd, POLLIN, 0};
@@ -306,6 +344,30 @@ INSTANTIATE_TEST_SUITE_P(Lock, HeldLock, testing::Combine(testing::ValuesIn(hold
                              return std::string(std::get<0>(param_info.param).name) + "At" +
                                     std::get<1>(param_info.param).name;
                          });
+
+// Where the system has no open-file-description locks, the game locks the same byte with a
+// record lock: it still says when another program holds it, and writes every record.
+TEST_F(Lock, WithoutOpenFileDescriptionLocksTheByteIsLockedAllTheSame) {
+#ifdef GUESSINGGAME_EMULATOR
+    GTEST_SKIP() << "the emulator makes system calls of its own";
+#endif
+    const fs::path file = dir_ / "guess.txt";
+    std::ofstream(file).flush();
+    const std::string script = "\nGuest\n30\n500\n100\n" + losing_guess() + "\nn\n";
+    const std::string one_game =
+        header500 + "BETAMOUNT1:100\nLOST RS.100\nAMOUNT: RS.400\nCURRENT AMOUNT IN HAND: RS.400\n";
+    for (const bool held : {false, true}) {
+        std::optional<held_lock> lock;
+        if (held) lock.emplace(file, holder::posix_lock_of_the_byte);
+        game g(dir_, true);
+        ASSERT_TRUE(g.type(script));
+        g.end_input();
+        const int status = g.wait();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_EQ(g.told(), held ? told_held : "") << "held: " << held;
+    }
+    EXPECT_EQ(log(), one_game + one_game);
+}
 
 // A game stopped while it holds the lock, in the middle of a record, holds up another game in
 // the same folder for about the second that a record waits; then the other game writes without
