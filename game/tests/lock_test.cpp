@@ -207,11 +207,11 @@ public:
             EXPECT_EQ(flock(fd_, LOCK_EX | LOCK_NB), 0);
             return;
         }
-        struct flock lock {};
-        lock.l_type = F_WRLCK;
-        lock.l_whence = SEEK_SET;
-        lock.l_start = how == holder::posix_lock_of_the_byte ? lock_byte : 0;
-        lock.l_len = how == holder::posix_lock_of_the_byte ? 1 : 0;  // 0: to the end, however far
+        // l_len 0: to the end, however far.
+        const bool byte = how == holder::posix_lock_of_the_byte;
+        struct flock lock {
+            .l_type = F_WRLCK, .l_whence = SEEK_SET, .l_start = byte ? lock_byte : 0, .l_len = byte ? 1 : 0, .l_pid = 0
+        };
         EXPECT_EQ(fcntl(fd_, F_SETLK, &lock), 0);
     }
     ~held_lock() { close(fd_); }
@@ -226,11 +226,9 @@ private:
 
 // Whether some process holds the byte that games lock, as seen through fd.
 bool byte_locked(int fd) {
-    struct flock probe {};
-    probe.l_type = F_WRLCK;
-    probe.l_whence = SEEK_SET;
-    probe.l_start = lock_byte;
-    probe.l_len = 1;
+    struct flock probe {
+        .l_type = F_WRLCK, .l_whence = SEEK_SET, .l_start = lock_byte, .l_len = 1, .l_pid = 0
+    };
     return fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
 }
 

@@ -272,12 +272,7 @@ constexpr off_t lock_byte = 0x7FFFFFFFFFFFFFFE;
 // Locks (F_WRLCK) or probes (F_UNLCK after the probe: free) the lock's byte, through an open
 // file description of the test's own.
 struct flock byte_request(short type) {
-    struct flock request {};
-    request.l_type = type;
-    request.l_whence = SEEK_SET;
-    request.l_start = lock_byte;
-    request.l_len = 1;
-    return request;
+    return {.l_type = type, .l_whence = SEEK_SET, .l_start = lock_byte, .l_len = 1, .l_pid = 0};
 }
 bool byte_free(int fd) {
     struct flock probe = byte_request(F_WRLCK);
