@@ -17,6 +17,11 @@ void install();
 // so, the handler stops cancelling its reads: call it from that thread only.
 [[nodiscard]] bool pending() noexcept;
 
+// After an interruption a write, to the console or the log, waits this long at most for its
+// reader to take something, and a record this long for the log's lock; then it gives way, so
+// that the game can end.
+inline constexpr int grace_ms = 500;
+
 // Ends the process the way the caught interruption would have ended it uncaught: on POSIX
 // systems the signal is raised again with its default action; on Windows the process exits as
 // the system's own handler ends a console program.

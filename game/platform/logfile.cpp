@@ -3,11 +3,14 @@
 // platform's own.
 #include "game/platform/logfile.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <string>
 
 #include "game/logic/tell.h"
+#include "game/platform/interrupt.h"
 
 namespace guessinggame {
 
@@ -36,9 +39,42 @@ std::streambuf::int_type logfile::overflow(int_type c) {
     return record({&ch, 1}) ? c : traits_type::eof();
 }
 
+// Inline, as only record takes the lock, on the way of every record.
+inline bool logfile::lock() {
+    if (!locking_) return false;
+    const lock_state state = try_lock(file_);
+    return state == lock_state::had || (state == lock_state::held && wait_for_lock());
+}
+
+bool logfile::wait_for_lock() {
+    using clock = std::chrono::steady_clock;
+    // Tried again until the limit, which an interruption shortens to the grace from the moment
+    // it is seen.
+    const auto started = clock::now();
+    auto limit = started + std::chrono::milliseconds(lock_wait_ms);
+    bool cut = false;
+    for (auto now = started;; now = clock::now()) {
+        if (!cut && interrupt::pending()) {
+            cut = true;
+            limit = std::min(limit, now + std::chrono::milliseconds(interrupt::grace_ms));
+        }
+        if (now >= limit) {
+            locking_ = false;
+            tell("another program holds its lock", "the rest of this game is written without it");
+            return false;
+        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(limit - now).count();
+        pause(static_cast<int>(std::min<decltype(left)>(left, lock_retry_ms)));
+        const lock_state state = try_lock(file_);
+        if (state != lock_state::held) return state == lock_state::had;
+    }
+}
+
 bool logfile::record(std::string_view text) {
     if (file_ == no_file) return false;
+    const bool locked = lock();
     const int error = append(file_, text);
+    if (locked) unlock(file_);
     if (error == 0) return true;
     close_file(file_);
     file_ = no_file;

@@ -15,10 +15,12 @@ namespace guessinggame {
 // the rest where one stops short), at its end, whatever other games append to the same file at
 // the same time. A record that can be written only in part is taken out of the file again, so
 // the file holds whole records, however full the disk. Where the file can be locked, each write
-// and its taking out happen under an exclusive lock of the file, so that no other game's record
-// lands between the two. From the first record that fails, nothing more is written: the file
-// then reads as a game that was cut short. What went wrong is told once, in one line, on
-// `errors`.
+// and its taking out happen under the log's lock, one that games on every platform take alike,
+// so that no other game's record lands between the two. The lock is waited for 1 s at most,
+// after an interruption no longer than the grace that the console's writes have: one held
+// longer by another program is told once on `errors`, and the rest of the game is written
+// without it. From the first record that fails, nothing more is written: the file then reads
+// as a game that was cut short. What went wrong is told once, in one line, on `errors`.
 // On POSIX systems a FIFO is opened only while a reader has it open, and written to as a pipe
 // is; a reader that goes away is a failed write (EPIPE), and after an interruption a reader that
 // takes nothing more keeps the game waiting no longer than the console's does.
@@ -48,9 +50,23 @@ private:
     // more within the grace that the console's writes have too.
     static constexpr int stalled = -1;
 
+    // What a try of the log's lock finds: had (to be given back with unlock), held by another
+    // program for now, or none to be had on this file (a file system without locks).
+    enum class lock_state { had, held, none };
+    // How long a record waits for a lock that another program holds, before the game gives up
+    // locking.
+    static constexpr int lock_wait_ms = 1000;
+    // How long a wait for it sleeps between tries.
+    static constexpr int lock_retry_ms = 10;
+
     // Writes one record whole; false when it cannot, having told why unless the log had failed
     // already (at its opening, or at an earlier record).
     bool record(std::string_view text);
+    // Takes the log's lock, unless this game has given up on it: true once had.
+    bool lock();
+    // Waits for the log's lock that another program holds: true once had. Tells once that
+    // another program holds it, when it is not had in time.
+    bool wait_for_lock();
     void tell(std::string_view reason, std::string_view consequence);
 
     // What each platform does with the file.
@@ -61,10 +77,16 @@ private:
     // Appends text to the file whole: 0. If it cannot, what it wrote of it is taken out of the
     // file again, and it gives the errno value that says why, or stalled.
     [[nodiscard]] static int append(handle file, std::string_view text);
+    // One try of the log's lock, which never waits.
+    [[nodiscard]] static lock_state try_lock(handle file) noexcept;
+    static void unlock(handle file) noexcept;
+    // Sleeps for ms milliseconds, or until an interruption is caught, if none has been yet.
+    static void pause(int ms) noexcept;
 
     std::string path_;
     std::ostream& errors_;
     handle file_;
+    bool locking_ = true;  // false once another program has kept the lock too long
 };
 
 }  // namespace guessinggame

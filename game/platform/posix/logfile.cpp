@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // guess.txt on POSIX systems: a descriptor opened with O_APPEND, so that each write lands at
-// the end of the file, whoever else appends; each record written under flock(2).
+// the end of the file, whoever else appends; each record written under a record lock.
 #include "game/platform/logfile.h"
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,26 +18,34 @@ namespace guessinggame {
 
 namespace {
 
-// An exclusive lock of the file for the length of one record, its write and, should it fail,
-// its taking out: another game that appends to the same file waits for it, so its record never
-// lands between the two. A file that cannot be locked (a file system without locks, or an
-// interruption while another game holds the lock) is written unlocked, as it would be anyway.
-class record_lock {
-public:
-    explicit record_lock(int fd) noexcept
-        : fd_(fd), locked_(interrupt::retry([fd] { return flock(fd, LOCK_EX); }, interrupt::pending) == 0) {}
-    ~record_lock() {
-        if (locked_) flock(fd_, LOCK_UN);
-    }
-    record_lock(const record_lock&) = delete;
-    record_lock& operator=(const record_lock&) = delete;
-    record_lock(record_lock&&) = delete;
-    record_lock& operator=(record_lock&&) = delete;
+// The log's lock: an exclusive lock of the one byte at 2^63 - 2, far past any end the file will
+// have, so that readers of the file are never kept from it. It is that byte because the Windows
+// build locks it with LockFileEx, and Wine keeps such a lock as a POSIX record lock of the same
+// byte: games of both builds in one folder, under Wine too, exclude each other. An
+// open-file-description lock, so that it belongs to this descriptor alone; where the system has
+// none (EINVAL), a process-wide record lock of the same byte.
+constexpr off_t lock_byte = 0x7FFFFFFFFFFFFFFE;
 
-private:
-    int fd_;
-    bool locked_;
-};
+struct flock lock_request(short type) noexcept {
+    struct flock request {};
+    request.l_type = type;
+    request.l_whence = SEEK_SET;
+    request.l_start = lock_byte;
+    request.l_len = 1;
+    return request;
+}
+
+// F_OFD_SETLK, or F_SETLK once the system has said it has no open-file-description locks. Two
+// of these come with every record: the system call is made directly, as the C library's fcntl
+// costs more than the rest of a record's way to the file.
+int set_lock(int fd, short type) noexcept {
+    static long command = F_OFD_SETLK;
+    struct flock request = lock_request(type);
+    const long rc = syscall(SYS_fcntl, fd, command, &request);
+    if (rc == 0 || errno != EINVAL || command != F_OFD_SETLK) return static_cast<int>(rc);
+    command = F_SETLK;
+    return static_cast<int>(syscall(SYS_fcntl, fd, command, &request));
+}
 
 // Takes the last `written` bytes out of the file again, if the file still ends with them.
 void roll_back(int fd, std::size_t written) noexcept {
@@ -64,9 +72,21 @@ logfile::handle logfile::open_file(const std::string& path) noexcept {
 
 void logfile::close_file(handle file) noexcept { close(static_cast<int>(file)); }
 
+logfile::lock_state logfile::try_lock(handle file) noexcept {
+    if (set_lock(static_cast<int>(file), F_WRLCK) == 0) return lock_state::had;
+    return errno == EAGAIN || errno == EACCES ? lock_state::held : lock_state::none;
+}
+
+void logfile::unlock(handle file) noexcept { set_lock(static_cast<int>(file), F_UNLCK); }
+
+void logfile::pause(int ms) noexcept {
+    // Before an interruption its wake pipe ends the sleep; after one the pipe stays readable.
+    pollfd wake{interrupt::pending() ? -1 : interrupt::wake_fd(), POLLIN, 0};
+    [[maybe_unused]] const int rc = poll(&wake, 1, ms);
+}
+
 int logfile::append(handle file, std::string_view text) {
     const int fd = static_cast<int>(file);
-    const record_lock lock(fd);
     std::size_t written = 0;
     int error = 0;
     while (written < text.size()) {

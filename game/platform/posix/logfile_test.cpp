@@ -266,5 +266,128 @@ TEST_F(Logfile, ARecordWrittenInTwoPiecesIsOneWholeRecord) {
     EXPECT_EQ(r.told, "");
 }
 
+// The byte that every game locks around a record.
+constexpr off_t lock_byte = 0x7FFFFFFFFFFFFFFE;
+
+// Locks (F_WRLCK) or probes (F_UNLCK after the probe: free) the lock's byte, through an open
+// file description of the test's own.
+struct flock byte_request(short type) {
+    return {.l_type = type, .l_whence = SEEK_SET, .l_start = lock_byte, .l_len = 1, .l_pid = 0};
+}
+bool byte_free(int fd) {
+    struct flock probe = byte_request(F_WRLCK);
+    return fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type == F_UNLCK;
+}
+
+// Each record gives the lock back once written: another game's record, and another record of
+// the same game, takes it at once and says nothing.
+TEST_F(Logfile, EachRecordGivesItsLockBack) {
+    const fs::path p = dir_ / "guess.txt";
+    std::ostringstream told_a;
+    std::ostringstream told_b;
+    logfile a(p.string(), told_a);
+    logfile b(p.string(), told_b);
+    std::ostream log_a(&a);
+    std::ostream log_b(&b);
+    const int probe = open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(probe, 0);
+    log_a << "\nNAME:Ann\n" << std::flush;
+    EXPECT_TRUE(byte_free(probe));
+    log_b << "\nNAME:Bob\n" << std::flush;
+    EXPECT_TRUE(byte_free(probe));
+    log_a << "AGE:30\n" << std::flush;
+    EXPECT_TRUE(byte_free(probe));
+    close(probe);
+    EXPECT_EQ(contents(p), "\nNAME:Ann\n\nNAME:Bob\nAGE:30\n");
+    EXPECT_EQ(told_a.str() + told_b.str(), "");
+}
+
+// A lock that another program keeps is waited for once: it is told once, and the rest of the
+// game, that record with it, is written without it.
+TEST_F(Logfile, ALockHeldElsewhereIsToldOnceAndEveryRecordIsWritten) {
+    const fs::path p = dir_ / "guess.txt";
+    const int holder = open(p.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(holder, 0);
+    struct flock lock = byte_request(F_WRLCK);
+    ASSERT_EQ(fcntl(holder, F_OFD_SETLK, &lock), 0);
+    EXPECT_EQ(write(p, {"\nNAME:Bob\n", "AGE:30\n", "BETAMOUNT1:5\n"}),
+              "guessinggame: " + p.string() +
+                  ": another program holds its lock; the rest of this game is written without it\n");
+    close(holder);
+    EXPECT_EQ(contents(p), "\nNAME:Bob\nAGE:30\nBETAMOUNT1:5\n");
+}
+
+// A new log may be read by everyone and written by its owner, as the umask leaves it.
+TEST_F(Logfile, ANewLogHasTheModeTheUmaskLeaves) {
+    const fs::path p = dir_ / "guess.txt";
+    const mode_t old = umask(022);
+    EXPECT_EQ(write(p, {"\nNAME:Bob\n"}), "");
+    umask(old);
+    struct stat st {};
+    ASSERT_EQ(stat(p.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644U);
+}
+
+// Opened without waiting for a FIFO's reader, the log then waits as any file does, even as
+// descriptor 0.
+TEST_F(Logfile, TheLogWaitsForItsReaderWhateverItsDescriptor) {
+    const fs::path p = dir_ / "guess.txt";
+    const int saved = fcntl(0, F_DUPFD_CLOEXEC, 3);
+    close(0);
+    {
+        std::ostringstream told;
+        const logfile file(p.string(), told);
+        EXPECT_TRUE(file.is_open());
+        const int flags = fcntl(0, F_GETFL);
+        EXPECT_NE(flags, -1);
+        EXPECT_EQ(flags & O_NONBLOCK, 0);
+    }
+    if (saved >= 0) {
+        dup2(saved, 0);
+        close(saved);
+    }
+}
+
+// How many descriptors this process has open.
+std::size_t open_descriptors() {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
+
+// A record that fails, however the stream hands it over, leaves the stream failed, and the file
+// closed at once; one that is written, by put as by write, is in the file.
+TEST_F(Logfile, AStreamIsGoodExactlyWhileItsRecordsAreWritten) {
+    const struct {
+        const char* what;
+        void (*write)(std::ostream& log);
+        std::string written;
+    } ways[] = {
+        {"a record of lines", [](std::ostream& log) { log << "\nNAME:Bob\n"
+                                                          << std::flush; }, "\nNAME:Bob\n"},
+        {"a record of one byte", [](std::ostream& log) { log.write("x", 1).flush(); }, "x"},
+        {"a character put", [](std::ostream& log) { log.put('x') << 'y' << std::flush; }, "xy"},
+    };
+    for (const auto& w : ways) {
+        const fs::path p = dir_ / "guess.txt";
+        fs::remove(p);
+        for (const bool full : {false, true}) {
+            const std::size_t before = open_descriptors();
+            std::ostringstream told;
+            logfile file(full ? "/dev/full" : p.string(), told);
+            std::ostream log(&file);
+            w.write(log);
+            EXPECT_EQ(log.good(), !full) << w.what;
+            if (full) {
+                EXPECT_EQ(open_descriptors(), before) << w.what << ": the failed log is still open";
+                EXPECT_EQ(told.str(),
+                          "guessinggame: /dev/full: No space left on device; the rest of this game is not recorded\n")
+                    << w.what;
+            } else {
+                EXPECT_EQ(contents(p), w.written) << w.what;
+                EXPECT_EQ(told.str(), "") << w.what;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace guessinggame

@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+#include "game/platform/interrupt.h"  // grace_ms
+
 namespace guessinggame::interrupt {
 
 // A call that a signal interrupted (read, write, poll, flock: -1 with EINTR) is made again,
@@ -16,10 +18,6 @@ template <class Call>
         if (result >= 0 || errno != EINTR || give_way()) return result;
     }
 }
-
-// After an interruption a write, to the console or the log, waits this long at most for its
-// reader to take something; then it gives way, so that the game can end.
-inline constexpr int grace_ms = 500;
 
 // A descriptor that becomes readable once an interruption is caught, for poll beside the
 // descriptor that a wait is on; -1 before install.

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <string>
 
+#include "game/platform/interrupt.h"
+#include "game/platform/windows/interrupt_events.h"
 #include "game/platform/windows/windows_api.h"
 
 namespace guessinggame {
@@ -36,30 +38,16 @@ HANDLE handle_of(std::intptr_t file) noexcept {
     return reinterpret_cast<HANDLE>(file);  // NOLINT(performance-no-int-to-ptr)
 }
 
-// An exclusive lock of one byte far beyond any end the file will have, which every game takes
-// around a record: another game that appends to the same file waits for it, so its record never
-// lands between a record and its taking out. The file's own bytes are not locked, so a reader
-// (or the taking out) is never kept from them. A file that cannot be locked is written unlocked.
-class record_lock {
-public:
-    explicit record_lock(HANDLE h) noexcept : h_(h) {
-        at_.Offset = 0xFFFFFFFEU;
-        at_.OffsetHigh = 0x7FFFFFFFU;
-        locked_ = LockFileEx(h_, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at_) != 0;
-    }
-    ~record_lock() {
-        if (locked_) UnlockFileEx(h_, 0, 1, 0, &at_);
-    }
-    record_lock(const record_lock&) = delete;
-    record_lock& operator=(const record_lock&) = delete;
-    record_lock(record_lock&&) = delete;
-    record_lock& operator=(record_lock&&) = delete;
-
-private:
-    HANDLE h_;
-    OVERLAPPED at_{};
-    bool locked_ = false;
-};
+// The log's lock: an exclusive lock of the one byte at 2^63 - 2, far beyond any end the file
+// will have, so that a reader (or the taking out of a record) is never kept from the file's own
+// bytes. The POSIX build locks the same byte, and Wine keeps this lock as a POSIX record lock
+// of it: games of both builds in one folder exclude each other.
+OVERLAPPED lock_place() noexcept {
+    OVERLAPPED at{};
+    at.Offset = 0xFFFFFFFEU;
+    at.OffsetHigh = 0x7FFFFFFFU;
+    return at;
+}
 
 // Takes the file back to `size` bytes, if it still holds exactly `size + written`: the handle
 // may only append, so the taking out goes through a second handle to the same file.
@@ -99,6 +87,29 @@ logfile::handle logfile::open_file(const std::string& path) noexcept {
 
 void logfile::close_file(handle file) noexcept { CloseHandle(handle_of(file)); }
 
+logfile::lock_state logfile::try_lock(handle file) noexcept {
+    OVERLAPPED at = lock_place();
+    if (LockFileEx(handle_of(file), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
+        return lock_state::had;
+    const DWORD error = GetLastError();
+    return error == ERROR_LOCK_VIOLATION ? lock_state::held : lock_state::none;
+}
+
+void logfile::unlock(handle file) noexcept {
+    OVERLAPPED at = lock_place();
+    UnlockFileEx(handle_of(file), 0, 1, 0, &at);
+}
+
+void logfile::pause(int ms) noexcept {
+    // Before an interruption the console's control handler ends the sleep; after one its event
+    // stays set.
+    const HANDLE caught = interrupt::wake_event();
+    if (caught != nullptr && !interrupt::pending())
+        WaitForSingleObject(caught, static_cast<DWORD>(ms));
+    else
+        Sleep(static_cast<DWORD>(ms));
+}
+
 int logfile::append(handle file, std::string_view text) {
     const HANDLE h = handle_of(file);
     std::string crlf;
@@ -107,7 +118,6 @@ int logfile::append(handle file, std::string_view text) {
         if (c == '\n') crlf += '\r';
         crlf += c;
     }
-    const record_lock lock(h);
     LARGE_INTEGER before{};
     const bool sized = GetFileSizeEx(h, &before) != 0;
     DWORD wrote = 0;

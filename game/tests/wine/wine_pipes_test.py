@@ -2,28 +2,37 @@
 # SPDX-License-Identifier: MIT
 """Plays the Windows game under Wine through pipes, as scripts and redirections play it there.
 
-Games at once in one folder share its guess.txt: every line stays whole and none is lost. The
-input's bytes are bytes (a 0x1A does not end it), and UTF-16 input is refused.
+Games at once in one folder share its guess.txt, with Linux games too: every line stays whole
+and none is lost. A lock of it that another program keeps is told once, and the game goes on
+without it. The input's bytes are bytes (a 0x1A does not end it), and UTF-16 input is refused.
 """
 import argparse
 import collections
+import fcntl
 import os
 import re
 import shutil
 import subprocess
 import sys
+import threading
+import time
 import unittest
 
 ARGS = None
 HEADER = "\nNAME:Guest\nAGE:30\nAMOUNT: RS.100000\n"
-# Every line that a game of stakes of 1 writes, and nothing else.
+# Every line that a game of stakes of 1 (or 2) writes, and nothing else.
 LINE = re.compile(r"^(|NAME:Guest|AGE:30|AMOUNT: RS\.[0-9]+|BETAMOUNT[0-9]+:1|WON RS\.10|LOST RS\.1"
                   r"|CURRENT AMOUNT IN HAND: RS\.[0-9]+)$")
+LINE_1_OR_2 = re.compile(r"^(|NAME:Guest|AGE:30|AMOUNT: RS\.[0-9]+|BETAMOUNT[0-9]+:[12]|WON RS\.(10|20)"
+                         r"|LOST RS\.[12]|CURRENT AMOUNT IN HAND: RS\.[0-9]+)$")
+# The byte that games of every build lock around a record of guess.txt.
+LOCK_BYTE = 0x7FFFFFFFFFFFFFFE
+HELD = b"guessinggame: guess.txt: another program holds its lock; the rest of this game is written without it\n"
 
 
-def script(rounds):
-    """A game of `rounds` rounds of stake 1, each answered yes but the last."""
-    answers = "".join(f"1\n{r % 20 + 1}\n{'y' if r < rounds - 1 else 'n'}\n" for r in range(rounds))
+def script(rounds, stake=1):
+    """A game of `rounds` rounds of the stake, each answered yes but the last."""
+    answers = "".join(f"{stake}\n{r % 20 + 1}\n{'y' if r < rounds - 1 else 'n'}\n" for r in range(rounds))
     return "\nGuest\n30\n100000\n" + answers
 
 
@@ -73,6 +82,55 @@ class WinePipes(unittest.TestCase):
         self.assertEqual(text.count("CURRENT AMOUNT IN HAND"), games)
         bets = collections.Counter(line for line in lines if line.startswith("BETAMOUNT"))
         self.assertEqual(bets, {f"BETAMOUNT{r}:1": games for r in range(1, rounds + 1)})
+
+    def test_a_lock_held_elsewhere_is_told_once_and_every_record_written(self):
+        where = folder("held")
+        with open(os.path.join(where, "guess.txt"), "ab") as holder:
+            fcntl.lockf(holder, fcntl.LOCK_EX | fcntl.LOCK_NB, 1, LOCK_BYTE)
+            code, _, err = play(where, script(3).encode())
+        self.assertEqual((code, err.replace(b"\r\n", b"\n")), (0, HELD))
+        lines = log(where).decode().split("\r\n")[:-1]
+        self.assertEqual(len(lines), 4 + 3 * 3 + 1)
+        self.assertEqual([line for line in lines if not LINE.match(line)], [])
+
+    @unittest.skipUnless(os.access(os.environ.get("GUESS_LINUX_GAME", ""), os.X_OK),
+                         "no Linux build of the game (GUESS_LINUX_GAME) to play beside")
+    def test_a_windows_game_and_a_linux_game_at_once_keep_every_line_whole(self):
+        where = folder("beside_linux")
+        wine_rounds, linux_rounds = 3000, 2000
+        wine_game = start(where)
+        wine_errors = []
+        playing = threading.Thread(
+            target=lambda: wine_errors.append(wine_game.communicate(script(wine_rounds).encode(), 300)[1]))
+        playing.start()
+        # Once the Windows game has begun its log, Linux games of stake 2 (so that their lines can
+        # be told apart) play one after another for as long as it plays.
+        path = os.path.join(where, "guess.txt")
+        while playing.is_alive() and not (os.path.exists(path) and os.path.getsize(path) > 0):
+            time.sleep(0.01)
+        linux_games = 0
+        while playing.is_alive() or linux_games == 0:
+            linux_game = subprocess.run([os.environ["GUESS_LINUX_GAME"]], cwd=where,
+                                        input=script(linux_rounds, 2).encode(), stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.PIPE, timeout=300, check=False)
+            self.assertEqual((linux_game.returncode, linux_game.stderr), (0, b""))
+            linux_games += 1
+        playing.join()
+        self.assertEqual((wine_game.returncode, wine_errors), (0, [b""]))
+        # Each game's lines end as its platform ends them.
+        text = log(where).decode()
+        self.assertTrue(text.endswith("\n"))
+        lines = text.split("\n")[:-1]
+        windows_lines = [line.endswith("\r") for line in lines]
+        self.assertGreater(sum(a != b for a, b in zip(windows_lines, windows_lines[1:])), 2,
+                           "the games did not play at once")
+        lines = [line.removesuffix("\r") for line in lines]
+        self.assertEqual([line for line in lines if not LINE_1_OR_2.match(line)], [], "torn lines")
+        self.assertEqual(len(lines), 4 + 3 * wine_rounds + 1 + linux_games * (4 + 3 * linux_rounds + 1))
+        bets = collections.Counter(line for line in lines if line.startswith("BETAMOUNT"))
+        expected = collections.Counter({f"BETAMOUNT{r}:1": 1 for r in range(1, wine_rounds + 1)})
+        expected.update({f"BETAMOUNT{r}:2": linux_games for r in range(1, linux_rounds + 1)})
+        self.assertEqual(bets, expected)
 
     def test_a_0x1a_byte_is_a_byte(self):
         where = folder("ctrl_z")

@@ -7,6 +7,7 @@ CR-to-LF input translation is off. Wine draws the console with cursor sequences 
 prompts are matched with those stripped.
 """
 import argparse
+import fcntl
 import os
 import pty
 import random
@@ -24,6 +25,8 @@ ESCAPES = re.compile(rb"\x1b\[[0-9;?]*[A-Za-z]")
 FORWARD = re.compile(rb"\x1b\[([0-9]*)C")  # Wine draws blanks by moving the cursor on
 CLEAR = b"\x1b[H\x1b[2J"  # how Wine shows a cleared console on the terminal
 STATUS_CONTROL_C_EXIT = 0xC000013A
+# The byte that games of every build lock around a record of guess.txt.
+LOCK_BYTE = 0x7FFFFFFFFFFFFFFE
 
 
 class Game:
@@ -211,6 +214,23 @@ class WineTerminal(unittest.TestCase):
         self.assertNotIn(b"Press Enter to close this window.", game.plain())
         self.assertEqual(game.log(), "\nNAME:Guest\nAGE:30\nAMOUNT: RS.500\nCURRENT AMOUNT IN HAND: RS.500\n")
         # Wine hands the Windows exit code on in the low byte.
+        self.assertEqual(code, STATUS_CONTROL_C_EXIT & 0xFF)
+
+    def test_ctrl_c_with_the_lock_held_elsewhere_closes_the_log_without_it(self):
+        game = Game(ARGS.game, work("ctrl_c_held"))
+        self.register(game)
+        game.wait_for("Guest,enter money to bet : RS.")
+        # Another program takes the game's lock: the closing record waits for it no longer
+        # than the grace, then is written without it.
+        with open(os.path.join(game.folder, "guess.txt"), "ab") as holder:
+            fcntl.lockf(holder, fcntl.LOCK_EX | fcntl.LOCK_NB, 1, LOCK_BYTE)
+            os.write(game.fd, b"\x03")
+            code = game.finish()
+        shown = game.plain()
+        # The console wraps the line where it is full.
+        self.assertEqual(shown.count(b"guess.txt: another program holds its"), 1, shown)
+        self.assertIn(b"ZORVA guessinggame wishes you good luck. Your balance money is RS. 500", shown)
+        self.assertEqual(game.log(), "\nNAME:Guest\nAGE:30\nAMOUNT: RS.500\nCURRENT AMOUNT IN HAND: RS.500\n")
         self.assertEqual(code, STATUS_CONTROL_C_EXIT & 0xFF)
 
     def test_names_in_any_script_show_and_log_as_typed(self):

@@ -1,0 +1,428 @@
+// SPDX-License-Identifier: MIT
+// Runs the built game beside other programs that hold locks of its guess.txt: the game never
+// waits long for one, and says so where it gave up on its own lock.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/file.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstddef>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "game/testing/joining_thread.h"
+
+namespace guessinggame {
+namespace {
+
+namespace fs = std::filesystem;
+using clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+const std::string header500 = "\nNAME:Guest\nAGE:30\nAMOUNT: RS.500\n";
+const std::string farewell = "ZORVA guessinggame wishes you good luck. Your balance money is RS. ";
+const std::string told_held =
+    "guessinggame: guess.txt: another program holds its lock; the rest of this game is written without it\n";
+// The byte that every game locks around a record, far past any end of the file.
+constexpr off_t lock_byte = 0x7FFFFFFFFFFFFFFE;
+
+// Writes all of text to fd; false if it cannot (a game that has ended takes no more).
+bool send(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = write(fd, text.data(), text.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// A game started in a folder, on pipes: its input, its console and its stderr.
+class game {
+public:
+    // Started by this thread, or, without_ofd_locks, by a thread of its own whose system calls,
+    // the game's with them, find no open-file-description locks.
+    explicit game(const fs::path& dir, bool without_ofd_locks = false) {
+        int in[2];
+        int out[2];
+        int err[2];
+        EXPECT_EQ(pipe2(in, O_CLOEXEC), 0);
+        EXPECT_EQ(pipe2(out, O_CLOEXEC), 0);
+        EXPECT_EQ(pipe2(err, O_CLOEXEC), 0);
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_adddup2(&files, in[0], 0);
+        posix_spawn_file_actions_adddup2(&files, out[1], 1);
+        posix_spawn_file_actions_adddup2(&files, err[1], 2);
+        posix_spawn_file_actions_addchdir_np(&files, dir.c_str());
+        // Whatever the test runner ignores or blocks, the game starts with the defaults.
+        posix_spawnattr_t attr;
+        posix_spawnattr_init(&attr);
+        sigset_t set;
+        sigemptyset(&set);
+        posix_spawnattr_setsigmask(&attr, &set);
+        for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ}) sigaddset(&set, sig);
+        posix_spawnattr_setsigdefault(&attr, &set);
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+#ifdef GUESSINGGAME_EMULATOR
+        // A cross-built game runs under the emulator that runs this test.
+        char emulator[] = GUESSINGGAME_EMULATOR;
+        char exe[] = GUESSINGGAME_EXE;
+        char* argv[] = {emulator, exe, nullptr};
+        const char* const program = GUESSINGGAME_EMULATOR;
+#else
+        char name[] = "guessinggame";
+        char* argv[] = {name, nullptr};
+        const char* const program = GUESSINGGAME_EXE;
+#endif
+        const auto spawn = [&] { return posix_spawn(&pid_, program, &files, &attr, argv, environ); };
+        if (without_ofd_locks) {
+            int rc = -1;
+            joining_thread([&] { rc = without_ofd_locks_here() ? spawn() : -1; }).join();
+            EXPECT_EQ(rc, 0);
+        } else {
+            EXPECT_EQ(spawn(), 0);
+        }
+        posix_spawnattr_destroy(&attr);
+        posix_spawn_file_actions_destroy(&files);
+        close(in[0]);
+        close(out[1]);
+        close(err[1]);
+        input_ = in[1];
+        console_ = out[0];
+        errors_ = err[0];
+    }
+    ~game() {
+        if (!ended_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        for (const int fd : {input_, console_, errors_})
+            if (fd >= 0) close(fd);
+    }
+    game(const game&) = delete;
+    game& operator=(const game&) = delete;
+    game(game&&) = delete;
+    game& operator=(game&&) = delete;
+
+    [[nodiscard]] pid_t pid() const { return pid_; }
+    [[nodiscard]] bool type(std::string_view text) const { return send(input_, text); }
+    void end_input() {
+        close(input_);
+        input_ = -1;
+    }
+    // Reads the console until it holds `until`, or for a few seconds at most.
+    bool show_until(const std::string& until) {
+        const auto limit = clock::now() + std::chrono::seconds(20);
+        while (shown_.find(until) == std::string::npos && clock::now() < limit)
+            if (!take(console_, shown_, 100)) break;
+        return shown_.find(until) != std::string::npos;
+    }
+    // Waits for the game to end, reading what it shows and tells meanwhile; a game still
+    // running after a while is killed, and fails the test. Gives the status.
+    int wait() {
+        const auto limit = clock::now() + std::chrono::seconds(30);
+        bool console_open = true;
+        bool errors_open = true;
+        while ((console_open || errors_open) && clock::now() < limit) {
+            if (console_open) console_open = take(console_, shown_, 10);
+            if (errors_open) errors_open = take(errors_, told_, 10);
+        }
+        int status = 0;
+        if (console_open || errors_open) {
+            ADD_FAILURE() << "the game did not end";
+            kill(pid_, SIGKILL);
+        }
+        waitpid(pid_, &status, 0);
+        ended_ = true;
+        return status;
+    }
+    [[nodiscard]] const std::string& shown() const { return shown_; }
+    [[nodiscard]] const std::string& told() const { return told_; }
+
+private:
+    // Makes F_OFD_SETLK fail with EINVAL, as on a system without open-file-description locks,
+    // for the calling thread and what it starts from now on.
+    static bool without_ofd_locks_here() {
+        sock_filter code[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_fcntl, 0, 3),
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[1])),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, F_OFD_SETLK, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EINVAL),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        const sock_fprog program{static_cast<unsigned short>(std::size(code)), code};
+        return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+    }
+
+    // Adds what fd has within ms to text; false once it is closed.
+    static bool take(int fd, std::string& text, int ms) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, ms) <= 0) return true;
+        char buf[4096];
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n > 0) text.append(buf, static_cast<std::size_t>(n));
+        return n > 0 || (n < 0 && errno == EINTR);
+    }
+
+    pid_t pid_ = -1;
+    int input_ = -1;
+    int console_ = -1;
+    int errors_ = -1;
+    bool ended_ = false;
+    std::string shown_;
+    std::string told_;
+};
+
+// A lock that another program holds of a file, taken by this process on a descriptor of its
+// own, and given back when it goes.
+enum class holder { flock_of_the_file, posix_lock_of_the_byte, posix_lock_of_the_file };
+
+class held_lock {
+public:
+    held_lock(const fs::path& file, holder how) : fd_(open(file.c_str(), O_RDWR | O_CLOEXEC)) {
+        EXPECT_GE(fd_, 0);
+        if (how == holder::flock_of_the_file) {
+            EXPECT_EQ(flock(fd_, LOCK_EX | LOCK_NB), 0);
+            return;
+        }
+        // l_len 0: to the end, however far.
+        const bool byte = how == holder::posix_lock_of_the_byte;
+        struct flock lock {
+            .l_type = F_WRLCK, .l_whence = SEEK_SET, .l_start = byte ? lock_byte : 0, .l_len = byte ? 1 : 0, .l_pid = 0
+        };
+        EXPECT_EQ(fcntl(fd_, F_SETLK, &lock), 0);
+    }
+    ~held_lock() { close(fd_); }
+    held_lock(const held_lock&) = delete;
+    held_lock& operator=(const held_lock&) = delete;
+    held_lock(held_lock&&) = delete;
+    held_lock& operator=(held_lock&&) = delete;
+
+private:
+    int fd_;
+};
+
+// Whether some process holds the byte that games lock, as seen through fd.
+bool byte_locked(int fd) {
+    struct flock probe {
+        .l_type = F_WRLCK, .l_whence = SEEK_SET, .l_start = lock_byte, .l_len = 1, .l_pid = 0
+    };
+    return fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+}
+
+class Lock : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string name = "lock_test_" + std::to_string(getpid()) + "_" +
+                           testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        dir_ = fs::temp_directory_path() / name;
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    [[nodiscard]] std::string log() const {
+        std::ifstream in(dir_ / "guess.txt", std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    fs::path dir_;
+};
+
+// The first winning number, as the never seeded generator gives it, and a guess that loses.
+std::string losing_guess() {
+    std::srand(1);
+    return std::rand() % 20 + 1 == 7 ? "8" : "7";
+}
+
+struct holder_case {
+    const char* name;
+    holder how;
+    bool holds_the_games_lock;  // a flock is another kind of lock: the game never meets it
+};
+const holder_case holders[] = {
+    {"AFlockOfTheFile", holder::flock_of_the_file, false},
+    {"APosixLockOfTheByte", holder::posix_lock_of_the_byte, true},
+    {"APosixLockOfTheFile", holder::posix_lock_of_the_file, true},
+};
+
+// A moment at which the lock is found held: every record of a scripted game, or only the
+// closing record, after a signal at a prompt.
+struct moment {
+    const char* name;
+    std::string input;
+    int sig;             // 0: none, the script plays to its end
+    std::string prompt;  // shown last before the signal
+    std::string log;     // guess.txt afterwards
+    std::string balance;
+};
+const moment moments[] = {
+    {"AScriptedGame", "\nGuest\n30\n500\n100\n" + losing_guess() + "\nn\n", 0, "",
+     header500 + "BETAMOUNT1:100\nLOST RS.100\nAMOUNT: RS.400\nCURRENT AMOUNT IN HAND: RS.400\n", "400"},
+    {"TermAtTheStake", "\nGuest\n30\n500\n", SIGTERM, "Guest,enter money to bet : RS.",
+     header500 + "CURRENT AMOUNT IN HAND: RS.500\n", "500"},
+    {"CtrlCAtTheNumber", "\nGuest\n30\n500\n100\n", SIGINT, "Guess your number to bet between 1 to 20 :",
+     header500 + "BETAMOUNT1:100\nCURRENT AMOUNT IN HAND: RS.500\n", "500"},
+    {"HangUpAtTheStake", "\nGuest\n30\n500\n", SIGHUP, "Guest,enter money to bet : RS.",
+     header500 + "CURRENT AMOUNT IN HAND: RS.500\n", "500"},
+};
+
+// Shown in test names instead of the bytes of the cases.
+void PrintTo(const holder_case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const moment& m, std::ostream* os) { *os << m.name; }
+
+class HeldLock : public testing::WithParamInterface<std::tuple<holder_case, moment>>, public Lock {};
+
+// However the lock is held, the game ends soon, as it would have ended, with every record; it
+// says once that its lock was held where it was.
+TEST_P(HeldLock, NeverHoldsTheGameUp) {
+    const auto& [h, m] = GetParam();
+    const fs::path file = dir_ / "guess.txt";
+    std::ofstream(file).flush();
+    game g(dir_);
+    std::optional<held_lock> lock;
+    std::chrono::milliseconds took{};
+    if (m.sig == 0) {
+        // Held before the first record, and all the game long.
+        lock.emplace(file, h.how);
+        const auto started = clock::now();
+        ASSERT_TRUE(g.type(m.input));
+        g.end_input();
+        const int status = g.wait();
+        took = std::chrono::duration_cast<milliseconds>(clock::now() - started);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    } else {
+        // Taken once the game waits at the prompt, its records so far written: only the
+        // closing record meets it.
+        ASSERT_TRUE(g.type(m.input));
+        ASSERT_TRUE(g.show_until(m.prompt)) << g.shown();
+        lock.emplace(file, h.how);
+        const auto started = clock::now();
+        kill(g.pid(), m.sig);
+        const int status = g.wait();
+        took = std::chrono::duration_cast<milliseconds>(clock::now() - started);
+        ASSERT_TRUE(WIFSIGNALED(status)) << status;
+        EXPECT_EQ(WTERMSIG(status), m.sig);
+    }
+    lock.reset();  // before the log is read: closing any descriptor of it ends a POSIX lock
+    EXPECT_EQ(log(), m.log);
+    EXPECT_EQ(g.told(), h.holds_the_games_lock ? told_held : "");
+    EXPECT_NE(g.shown().find(farewell + m.balance + "\n"), std::string::npos) << g.shown();
+    // A record waits 1 s for the lock at most, the closing record after a signal half of that:
+    // generous bounds, far below a game held until the holder lets go.
+    EXPECT_LT(took, std::chrono::seconds(m.sig == 0 ? 10 : 8)) << took.count() << " ms";
+}
+
+INSTANTIATE_TEST_SUITE_P(Lock, HeldLock, testing::Combine(testing::ValuesIn(holders), testing::ValuesIn(moments)),
+                         [](const auto& param_info) {
+                             return std::string(std::get<0>(param_info.param).name) + "At" +
+                                    std::get<1>(param_info.param).name;
+                         });
+
+// Where the system has no open-file-description locks, the game locks the same byte with a
+// record lock: it still says when another program holds it, and writes every record.
+TEST_F(Lock, WithoutOpenFileDescriptionLocksTheByteIsLockedAllTheSame) {
+#ifdef GUESSINGGAME_EMULATOR
+    GTEST_SKIP() << "the emulator makes system calls of its own";
+#endif
+    const fs::path file = dir_ / "guess.txt";
+    std::ofstream(file).flush();
+    const std::string script = "\nGuest\n30\n500\n100\n" + losing_guess() + "\nn\n";
+    const std::string one_game =
+        header500 + "BETAMOUNT1:100\nLOST RS.100\nAMOUNT: RS.400\nCURRENT AMOUNT IN HAND: RS.400\n";
+    for (const bool held : {false, true}) {
+        std::optional<held_lock> lock;
+        if (held) lock.emplace(file, holder::posix_lock_of_the_byte);
+        game g(dir_, true);
+        ASSERT_TRUE(g.type(script));
+        g.end_input();
+        const int status = g.wait();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_EQ(g.told(), held ? told_held : "") << "held: " << held;
+    }
+    EXPECT_EQ(log(), one_game + one_game);
+}
+
+// A game stopped while it holds the lock, in the middle of a record, holds up another game in
+// the same folder for about the second that a record waits; then the other game writes without
+// the lock, and says so.
+TEST_F(Lock, AStoppedGameHoldsAnotherUpForASecondAtMost) {
+    // guess.txt is a FIFO that the test reads, filled at first: the first game's first record
+    // waits in its write, under its lock.
+    const fs::path file = dir_ / "guess.txt";
+    ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    const int reader = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    const int filler = open(file.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(filler, 0);
+    while (write(filler, "x", 1) == 1) {
+    }
+    game stopped(dir_);
+    ASSERT_TRUE(stopped.type("\nGuest\n30\n500\n"));
+    const auto limit = clock::now() + std::chrono::seconds(20);
+    while (!byte_locked(filler) && clock::now() < limit) std::this_thread::sleep_for(milliseconds(5));
+    ASSERT_TRUE(byte_locked(filler)) << "the first game never took the lock";
+    ASSERT_EQ(kill(stopped.pid(), SIGSTOP), 0);
+    int stop_status = 0;
+    ASSERT_EQ(waitpid(stopped.pid(), &stop_status, WUNTRACED), stopped.pid());
+    ASSERT_TRUE(WIFSTOPPED(stop_status)) << stop_status;
+    close(filler);
+    // Empty the pipe, then keep reading it: from now on only the second game writes to it.
+    char buf[4096];
+    while (read(reader, buf, sizeof buf) > 0) {
+    }
+    std::string got;
+    std::atomic<bool> ended{false};
+    game other(dir_);
+    const auto started = clock::now();
+    {
+        const joining_thread drain([&] {
+            for (bool last = false; !last;) {
+                last = ended.load();
+                pollfd p{reader, POLLIN, 0};
+                if (poll(&p, 1, 10) <= 0) continue;
+                for (ssize_t n = 0; (n = read(reader, buf, sizeof buf)) > 0;)
+                    got.append(buf, static_cast<std::size_t>(n));
+            }
+        });
+        EXPECT_TRUE(other.type("\nGuest\n30\n500\n100\n" + losing_guess() + "\nn\n"));
+        other.end_input();
+        const int status = other.wait();
+        ended = true;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    const auto took = std::chrono::duration_cast<milliseconds>(clock::now() - started);
+    kill(stopped.pid(), SIGKILL);
+    kill(stopped.pid(), SIGCONT);
+    close(reader);
+    EXPECT_LT(took, std::chrono::seconds(10)) << took.count() << " ms";
+    EXPECT_EQ(other.told(), told_held);
+    EXPECT_EQ(got, header500 + "BETAMOUNT1:100\nLOST RS.100\nAMOUNT: RS.400\nCURRENT AMOUNT IN HAND: RS.400\n");
+}
+
+}  // namespace
+}  // namespace guessinggame
