@@ -126,7 +126,8 @@ void take_owed_line_feed(std::istream& in) {
 [[nodiscard]] std::size_t masked_at(std::string_view text, std::size_t at, bool& masked) noexcept {
     const utf8_char ch = utf8_first(text.substr(at));
     if (ch.length > 1) {
-        masked = (ch.code >= 0x80 && ch.code <= 0x9F) || ch.code == 0x2028 || ch.code == 0x2029;
+        // A character of two bytes or more is U+0080 or above.
+        masked = ch.code <= 0x9F || ch.code == 0x2028 || ch.code == 0x2029;
         return ch.length;
     }
     const auto byte = static_cast<unsigned char>(text[at]);

@@ -131,8 +131,11 @@ TEST(Input, ParseMoneyReadsOnlyItsOwnText) {
         {"1e5", 2, false, 0},        // "1e" is no number, however it goes on
         {"-5", 1, false, 0},         // nor is "-"
         {"5", 0, false, 0},          // nor the empty text
-        {"1e-400", 6, true, 0},      // an underflow, to the last byte of its memory
-        {"1e400", 5, false, 0},      // an overflow, likewise
+        {"+5", 2, false, 0},         // a plus sign is read_money's to take off
+        {"e5", 2, false, 0},         // an exponent needs digits before it
+        {"E5", 2, false, 0},
+        {"1e-400", 6, true, 0},  // an underflow, to the last byte of its memory
+        {"1e400", 5, false, 0},  // an overflow, likewise
         // Out of range, where the longer text would not be.
         {huge + "e-300", huge.size(), false, 0},
         {tiny + "e400", tiny.size(), true, 0},

@@ -251,11 +251,43 @@ TEST_F(InputBuf, AByteOrderMarkIsDroppedOrRefused) {
                 EXPECT_EQ(line, c.line) << c.what;
             }
             EXPECT_EQ(game.buf.failure(), c.failure) << c.what;
+            if (!c.read) {
+                EXPECT_FALSE(std::getline(game.in, line)) << c.what << ": refused for good";
+            }
             // Each read waited for its answer, and none for more.
             EXPECT_EQ(game.screen.flushes, static_cast<int>(c.reads.size())) << c.what;
         }
         close(fds[0]);
         close(fds[1]);
+    }
+}
+
+// Input that ends inside a byte-order mark, or just after one: what came of it is the input.
+TEST(InputBufEnd, TheInputMayEndInOrAfterAMark) {
+    const struct {
+        std::string sent;
+        bool read;
+        std::string line;
+    } cases[] = {
+        {"\xEF", true, "\xEF"},
+        {"\xEF\xBB", true, "\xEF\xBB"},
+        {"\xFE", true, "\xFE"},
+        {"\xEF\xBB\xBF", false, ""},
+    };
+    for (const auto& c : cases) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        ASSERT_EQ(write(fds[1], c.sent.data(), c.sent.size()), static_cast<ssize_t>(c.sent.size()));
+        close(fds[1]);
+        std::ostringstream screen;
+        inputbuf buf(fds[0], screen, never);
+        std::istream in(&buf);
+        std::string line;
+        EXPECT_EQ(static_cast<bool>(std::getline(in, line)), c.read) << testing::PrintToString(c.sent);
+        EXPECT_EQ(line, c.line) << testing::PrintToString(c.sent);
+        EXPECT_TRUE(in.eof()) << testing::PrintToString(c.sent);
+        EXPECT_EQ(buf.failure(), "") << testing::PrintToString(c.sent);
+        close(fds[0]);
     }
 }
 

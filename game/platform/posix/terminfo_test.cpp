@@ -34,6 +34,8 @@ protected:
                                  "\tclear=\\E[H\\E[2J$<10>,\n"
                                  "unpadded|clear with no padding,\n"
                                  "\tclear=\\E[H\\E[2J,\n"
+                                 "emptyclear|a clear that is empty,\n"
+                                 "\tclear=,\n"
                                  "noclear|no clear at all,\n"
                                  "\tcr=\\r,\n"
                                  "cancelled|clear cancelled,\n"
@@ -91,9 +93,10 @@ TEST_F(Terminfo, AClearIsPaddedAsItsTypeSays) {
     EXPECT_EQ(cleared("padded"), fixed);
 }
 
-// A type without a clear, or whose clear is cancelled, clears nothing and writes nothing.
+// A type without a clear, or whose clear is empty or cancelled, clears nothing and writes nothing.
 TEST_F(Terminfo, ATypeWithoutAClearWritesNothing) {
     EXPECT_EQ(cleared("noclear"), "(none)");
+    EXPECT_EQ(cleared("emptyclear"), "(none)");
     EXPECT_EQ(cleared("cancelled"), "(none)");
 }
 
@@ -119,7 +122,8 @@ TEST_F(Terminfo, EachDescriptionIsFreedWithItsObject) {
     const struct {
         const char* type;
         bool clears;
-    } cases[] = {{"unpadded", true}, {"padded", true}, {"fixed", true}, {"noclear", false}, {"cancelled", false}};
+    } cases[] = {{"unpadded", true},    {"padded", true},   {"fixed", true},
+                 {"emptyclear", false}, {"noclear", false}, {"cancelled", false}};
     for (const auto& c : cases) {
         const terminfo t(c.type, tty_);
         EXPECT_EQ(t.clears(), c.clears) << c.type;
