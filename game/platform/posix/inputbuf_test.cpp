@@ -252,6 +252,7 @@ TEST_F(InputBuf, AByteOrderMarkIsDroppedOrRefused) {
             }
             EXPECT_EQ(game.buf.failure(), c.failure) << c.what;
             if (!c.read) {
+                game.in.clear();
                 EXPECT_FALSE(std::getline(game.in, line)) << c.what << ": refused for good";
             }
             // Each read waited for its answer, and none for more.
