@@ -3,11 +3,12 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <stdlib.h>  // NOLINT(modernize-deprecated-headers): setenv, mkdtemp, posix_openpt
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -40,11 +41,24 @@ protected:
                                  "\tcr=\\r,\n"
                                  "cancelled|clear cancelled,\n"
                                  "\tclear@, use=fixed,\n";
-        const std::string tic = "tic -o '" + database_ + "' '" + source + "'";
-        ASSERT_EQ(std::system(tic.c_str()), 0) << tic;
+        ASSERT_EQ(compile(source), 0) << "tic -o " << database_ << ' ' << source;
         ASSERT_EQ(setenv("TERMINFO", database_.c_str(), 1), 0);
         ASSERT_EQ(unsetenv("NCURSES_NO_PADDING"), 0);
     }
+    // Runs tic on source into the database: its exit status, or -1 when it did not run.
+    static int compile(const std::string& source) {
+        std::string tic = "tic";
+        std::string out = "-o";
+        std::string into = database_;
+        std::string from = source;
+        char* const argv[] = {tic.data(), out.data(), into.data(), from.data(), nullptr};
+        pid_t pid = -1;
+        if (posix_spawnp(&pid, "tic", nullptr, nullptr, argv, environ) != 0) return -1;
+        int status = 0;
+        if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+        return WEXITSTATUS(status);
+    }
+
     static void TearDownTestSuite() {
         std::filesystem::remove_all(database_);
         unsetenv("TERMINFO");
