@@ -323,6 +323,33 @@ TEST(Arith, CordistIsWithinTwoUlpOfTheExactDistanceAcrossTheExponentRange) {
     }
 }
 
+// The plain square root is taken for sums of squares from 2^-960 to the largest double, both
+// ends included, and hypot outside: at each edge, a point whose squares sum to the edge itself
+// and one whose sum lies just beyond it, where the two formulas part by an ulp.
+TEST(Arith, CordistTakesThePlainFormulaUpToTheEdgesOfItsRange) {
+    const struct {
+        double x;
+        double y;
+        bool plain;  // whether the sum of squares lies in the plain formula's range
+    } cases[] = {
+        {0x1.ad49e1119629ap-481, 0x1.17069023b7816p-481, true},   // sums to 2^-960
+        {0x1.236b2ac125a6cp-481, 0x1.1a955d6094f6ap-481, false},  // in [2^-961, 2^-960)
+        {0x1.79780e6a53b39p+511, 0x1.59ebb75af6987p+511, true},   // sums to the largest double
+    };
+    const auto sum = [](double x, double y) { return x * x + y * y; };
+    const auto in_range = [](double s) { return s >= 0x1p-960 && s <= std::numeric_limits<double>::max(); };
+    for (const auto& c : cases) {
+        // Where a multiply and an add are fused (aarch64), the sums round otherwise, and these
+        // points lie elsewhere.
+        if (in_range(sum(c.x, c.y)) != c.plain) GTEST_SKIP() << "sums of squares round otherwise here";
+    }
+    for (const auto& c : cases) {
+        const double s = sum(c.x, c.y);
+        EXPECT_EQ(arith::cordist({0, 0}, {c.x, c.y}), c.plain ? std::sqrt(s) : std::hypot(c.x, c.y))
+            << std::hexfloat << c.x << ' ' << c.y;
+    }
+}
+
 // Indices that the compiler cannot see: a guard that lets 32 through shifts by the word's width,
 // which the machine takes as a shift by 0 and which constant folding would hide.
 TEST(Arith, MasksIgnoreIndicesOutsideTheWordAtRunTime) {

@@ -41,6 +41,7 @@ const command_line command_lines[] = {
     {"HelpBeforeVersion", {"--version", "--help"}, false, act::help, false, ""},
     {"HelpAfterVersion", {"--help", "--version"}, false, act::help, false, ""},
     {"SlashQuestionOnWindows", {"/?"}, true, act::help, false, ""},
+    {"OtherOptionsOnWindows", {"--hold", "--version"}, true, act::version, true, ""},
     {"SlashQuestionElsewhere", {"/?"}, false, act::refuse, false, "unexpected argument '/?'"},
     {"UnknownLongOption", {"--bogus"}, false, act::refuse, false, "unrecognized option '--bogus'"},
     {"UnknownShortOption", {"-x"}, false, act::refuse, false, "unrecognized option '-x'"},

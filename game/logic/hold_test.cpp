@@ -49,27 +49,36 @@ private:
 };
 
 // The prompt shows, and only an Enter typed after it ends the wait: not the rest of the last
-// answer's line, however much of it is left.
+// answer's line, however much of it is left, nor nothing at all when that answer took its line
+// whole.
 TEST(Hold, WaitsForAnEnterAfterTheLastAnswer) {
     const struct {
         std::string input;  // the last answer's line, then what the player types after the prompt
+        bool whole_line;    // whether the last answer was read with its line feed
         std::string left;   // what the input still holds afterwards
     } cases[] = {
-        {"n\n\nmore\n", "more\n"},
-        {"n and more\n\nmore\n", "more\n"},
-        {"n\nthe enter\nmore\n", "more\n"},  // any line is an Enter
-        {"n\n", ""},                         // the input ends: no wait for ever
+        {"n\n\nmore\n", false, "more\n"},
+        {"n and more\n\nmore\n", false, "more\n"},
+        {"n\nthe enter\nmore\n", false, "more\n"},  // any line is an Enter
+        {"n\n", false, ""},                         // the input ends: no wait for ever
+        {"n\n\nmore\n", true, "more\n"},            // an Enter on its own
+        {"n\n\n\n", true, "\n"},
     };
     for (const auto& c : cases) {
         line_at_a_time buf(c.input);
         std::istream in(&buf);
-        char answer = 0;
-        ASSERT_TRUE(in >> answer);
+        if (c.whole_line) {
+            std::string answer;
+            ASSERT_TRUE(std::getline(in, answer));
+        } else {
+            char answer = 0;
+            ASSERT_TRUE(in >> answer);
+        }
         std::ostringstream out;
         hold(in, out);
         EXPECT_EQ(out.str(), "\nPress Enter to close this window. ");
         in.clear();
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.left) << c.input;
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.left) << c.input << " " << c.whole_line;
     }
 }
 

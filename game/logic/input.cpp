@@ -126,7 +126,8 @@ void take_owed_line_feed(std::istream& in) {
 [[nodiscard]] std::size_t masked_at(std::string_view text, std::size_t at, bool& masked) noexcept {
     const utf8_char ch = utf8_first(text.substr(at));
     if (ch.length > 1) {
-        masked = (ch.code >= 0x80 && ch.code <= 0x9F) || ch.code == 0x2028 || ch.code == 0x2029;
+        // A character of two bytes or more is U+0080 or above.
+        masked = ch.code <= 0x9F || ch.code == 0x2028 || ch.code == 0x2029;
         return ch.length;
     }
     const auto byte = static_cast<unsigned char>(text[at]);
@@ -199,13 +200,13 @@ bool parse_money(std::string_view text, double& value) {
         return false;
     double v = 0;
 #if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+    // A text that holds no number at all ends the parse at its start, which is not its end: so
+    // past this, the only error is a value out of range.
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     if (end != text.data() + text.size()) return false;
     if (ec == std::errc::result_out_of_range) {
         // from_chars refuses overflow and underflow alike: strtod tells them apart.
         v = std::strtod(std::string(text).c_str(), nullptr);
-    } else if (ec != std::errc{}) {
-        return false;
     }
 #else
     // No from_chars for double in this library (libc++ 14): strtod, in the "C" locale that

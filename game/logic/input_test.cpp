@@ -5,7 +5,9 @@
 
 #include <sstream>
 #include <string>
+#include <streambuf>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace guessinggame {
@@ -129,8 +131,11 @@ TEST(Input, ParseMoneyReadsOnlyItsOwnText) {
         {"1e5", 2, false, 0},        // "1e" is no number, however it goes on
         {"-5", 1, false, 0},         // nor is "-"
         {"5", 0, false, 0},          // nor the empty text
-        {"1e-400", 6, true, 0},      // an underflow, to the last byte of its memory
-        {"1e400", 5, false, 0},      // an overflow, likewise
+        {"+5", 2, false, 0},         // a plus sign is read_money's to take off
+        {"e5", 2, false, 0},         // an exponent needs digits before it
+        {"E5", 2, false, 0},
+        {"1e-400", 6, true, 0},  // an underflow, to the last byte of its memory
+        {"1e400", 5, false, 0},  // an overflow, likewise
         // Out of range, where the longer text would not be.
         {huge + "e-300", huge.size(), false, 0},
         {tiny + "e400", tiny.size(), true, 0},
@@ -302,16 +307,71 @@ TEST(Input, ReadEnterTakesOneKey) {
         bool read;
         std::string rest;
     } cases[] = {
-        {"\nBob\n", true, "Bob\n"}, {"\r\nBob\n", true, "Bob\n"},
-        {"\rBob\n", true, "Bob\n"}, {"\r\r\nBob\n", true, "\r\nBob\n"},
+        {"\nBob\n", true, "Bob\n"},
+        {"\r\nBob\n", true, "Bob\n"},
+        {"\rBob\n", true, "Bob\n"},
+        {"\r\r\nBob\n", true, "\r\nBob\n"},
         {"xBob\n", true, "Bob\n"},  // any key is Enter
-        {"\r", true, ""},           {"", false, ""},
+        {"\r", true, ""},
+        {"\r\n", true, ""},
+        {"", false, ""},
     };
     for (const auto& c : cases) {
         std::istringstream in(c.text);
         EXPECT_EQ(read_enter(in), c.read) << c.text;
         in.clear();
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.rest) << c.text;
+    }
+}
+
+// Hands out its text in the pieces given, one a read, as a pipe that a player types into does.
+class pieces_buf : public std::streambuf {
+public:
+    explicit pieces_buf(std::vector<std::string> pieces) : pieces_(std::move(pieces)) {}
+
+protected:
+    int_type underflow() override {
+        if (next_ == pieces_.size()) return traits_type::eof();
+        std::string& piece = pieces_[next_++];
+        setg(piece.data(), piece.data(), piece.data() + piece.size());
+        return traits_type::to_int_type(piece[0]);
+    }
+
+private:
+    std::vector<std::string> pieces_;
+    std::size_t next_ = 0;
+};
+
+// A CR whose LF comes with the next read owes the next answer that LF, and that one alone: it
+// is taken once, by whichever read comes first, and never again.
+TEST(Input, AnEnterOwesOnlyItsOwnLineFeed) {
+    const struct {
+        std::vector<std::string> reads;
+        const char* answers;  // E: read_enter, L: read_line
+        std::vector<std::string> lines;
+        std::string rest;
+    } cases[] = {
+        {{"\r", "\nBob\n\nAlice\n"}, "ELL", {"Bob", ""}, "Alice\n"},
+        {{"\r", "\nx"}, "EE", {}, ""},
+        {{"\r", "\n\nx"}, "EE", {}, "x"},
+        {{"\r", "\r", "\nBob\n"}, "EEL", {"Bob"}, ""},
+        {{"\r", "Bob\n"}, "EL", {"Bob"}, ""},  // no line feed came: nothing is owed any more
+    };
+    for (const auto& c : cases) {
+        pieces_buf buf(c.reads);
+        std::istream in(&buf);
+        std::vector<std::string> lines;
+        for (const char* a = c.answers; *a != '\0'; ++a) {
+            if (*a == 'E') {
+                EXPECT_TRUE(read_enter(in)) << c.answers;
+            } else {
+                std::string line;
+                EXPECT_TRUE(read_line(in, line)) << c.answers;
+                lines.push_back(line);
+            }
+        }
+        EXPECT_EQ(lines, c.lines) << testing::PrintToString(c.reads);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.rest) << testing::PrintToString(c.reads);
     }
 }
 

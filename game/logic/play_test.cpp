@@ -188,8 +188,23 @@ const dialogue dialogues[] = {
      registration + round_start("500") + stake_prompt + number_prompt + lost("0", 2, "500") + again +
          farewell_text("500"),
      header500 + "BETAMOUNT1:0\nLOST RS.0\nAMOUNT: RS.500\nCURRENT AMOUNT IN HAND: RS.500\n"},
+    // An amount ends where its form does: what follows is the next answer's.
+    {"SignAfterTheDepositIsTheStake",
+     "\nGuest\n30\n500-1\n10\n7\nn\n",
+     {7},
+     registration + round_start("500") + stake_prompt + "Bet Money Should not be negative\n" + reenter + stake_prompt +
+         number_prompt + won("100", 7, "600") + again + farewell_text("600"),
+     header500 + "BETAMOUNT1:10\nWON RS.100\nAMOUNT: RS.600\nCURRENT AMOUNT IN HAND: RS.600\n"},
+    // An answer of more than 4096 characters is no number, though its digits would be one.
+    {"AnswersOfMoreThan4096CharactersAreNoNumber",
+     "\nGuest\n30\n" + std::string(4096, '0') + "5\n" + std::string(4095, '0') + "5\n",
+     {},
+     registration + "Please enter a number\nEnter Deposit money to play game : RS." + round_start("5") +
+         "Guest,enter money to bet : RS." + farewell_text("5"),
+     "\nNAME:Guest\nAGE:30\nAMOUNT: RS.5\nCURRENT AMOUNT IN HAND: RS.5\n"},
     // End of input at each prompt.
     {"EndAtPressEnter", "", {}, "\nPRESS \"ENTER\n", ""},
+    {"EndAtName", "\n", {}, "\nPRESS \"ENTER\nEnter your name : ", ""},
     {"EndAtAge", "\nGuest\n", {}, "\nPRESS \"ENTER\nEnter your name : \nEnter age : ", ""},
     {"EndAfterAWordAtAge", "\nGuest\nold", {}, "\nPRESS \"ENTER\nEnter your name : \nEnter age : ", ""},
     {"EndAtDeposit", "\nGuest\n30\n", {}, registration, ""},
@@ -222,6 +237,31 @@ TEST(Play, TextBeforeEnterBecomesTheName) {
     const transcript t = run("xMary Ann Smith \n40\n100\n", {});
     EXPECT_EQ(t.log, "\nNAME:Mary Ann Smith \nAGE:40\nAMOUNT: RS.100\nCURRENT AMOUNT IN HAND: RS.100\n");
     EXPECT_NE(t.console.find("Mary Ann Smith ,enter money to bet : RS."), std::string::npos);
+}
+
+// A name reaches the console and the log with what could steer a terminal or forge a line of
+// the log masked, broken UTF-8 among it.
+TEST(Play, NamesAreShownAndLoggedMasked) {
+    const struct {
+        std::string typed;
+        std::string shown;
+    } cases[] = {
+        {"Eve\x1b[2J\rCURRENT AMOUNT IN HAND: RS.999", "Eve?[2J?CURRENT AMOUNT IN HAND: RS.999"},
+        {"Eve\xC2\x85NAME:Mallory", "Eve?NAME:Mallory"},
+        {"A\xE2\xC0\x80"
+         "B",
+         "A\xE2\xC0?B"},  // a second byte past the range of a three-byte character
+        {"A\xF0\xC0\x80\x80"
+         "B",
+         "A\xF0\xC0??B"},  // and of a four-byte one
+    };
+    for (const auto& c : cases) {
+        const transcript t = run("\n" + c.typed + "\n30\n500\n", {});
+        EXPECT_EQ(t.log, "\nNAME:" + c.shown + "\nAGE:30\nAMOUNT: RS.500\nCURRENT AMOUNT IN HAND: RS.500\n")
+            << testing::PrintToString(c.typed);
+        EXPECT_NE(t.console.find(c.shown + ",enter money to bet : RS."), std::string::npos)
+            << testing::PrintToString(c.typed);
+    }
 }
 
 TEST(Play, EveryAnswerButYesEndsTheGame) {

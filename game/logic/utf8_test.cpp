@@ -23,6 +23,9 @@ TEST(Utf8, WholeHoldsBackOnlyASplitCharacter) {
         {"\xC3", 0},  // each kind of lead byte, alone
         {"\xE5", 0},
         {"\xF0", 0},
+        {"\xF1", 0},  // every lead of four bytes, the ones past U+10FFFF too
+        {"\xF3", 0},
+        {"\xF7", 0},
         {"\xF8", 1},  // no lead byte at all
         {"\xFF", 1},
         {"ab", 2},
@@ -46,6 +49,13 @@ TEST(Utf8, WholeHoldsBackOnlyASplitCharacter) {
         {"\xC3\xA9\xA9", 3},
     };
     for (const auto& c : cases) EXPECT_EQ(utf8_whole(c.text), c.whole) << testing::PrintToString(c.text);
+    // What comes before the text in memory is no part of it: here, the lead byte of a character
+    // cut short, whose continuation bytes the text starts with.
+    const std::string split = "\xF0\x9F\x98";
+    for (std::size_t from = 1; from < split.size(); ++from) {
+        const std::string_view rest = std::string_view(split).substr(from);
+        EXPECT_EQ(utf8_whole(rest), rest.size()) << from;
+    }
 }
 
 // A cut keeps at most max bytes and never ends inside a character that starts before max: the
@@ -138,6 +148,10 @@ TEST(Utf8, FirstDecodesOnlyAWellFormedCharacter) {
         {"\xE2\x28\xA1", 0, 0},
         {"\xE2\x82\x28", 0, 0},
         {"\xE2\x82\xC0", 0, 0},
+        {"\xE2\xC0\x80", 0, 0},  // one past the highest second byte, after each kind of lead
+        {"\xEF\xC0\x80", 0, 0},
+        {"\xF0\xC0\x80\x80", 0, 0},
+        {"\xF3\xC0\x80\x80", 0, 0},
         {"\xF0\x9F\x41\x80", 0, 0},
         {"\xF0\x9F\x98\x41", 0, 0},
         {"\xF0\x9F\x98\xC0", 0, 0},

@@ -25,17 +25,26 @@
 namespace guessinggame {
 namespace {
 
+// Set once a console that interrupts the game when its answers are over has none left.
+bool answers_over = false;
+bool when_answers_are_over() noexcept { return answers_over; }
+
 // A console that counts its flushes; each flush may hand the game the player's next answer.
 class console_buf : public std::streambuf {
 public:
     explicit console_buf(int answer_fd) : answer_fd_(answer_fd) {}
     int flushes = 0;
-    std::deque<std::string> answers;  // the next is written to the input at each flush
+    std::deque<std::string> answers;   // the next is written to the input at each flush
+    bool lost = false;                 // whether a flush fails, as one to a console that is gone
+    bool interrupt_when_over = false;  // whether a flush with no answer left interrupts the game
 
 protected:
     int sync() override {
         ++flushes;
-        if (!answers.empty()) {
+        if (lost) return -1;
+        if (answers.empty()) {
+            if (interrupt_when_over) answers_over = true;
+        } else {
             const std::string next = answers.front();
             answers.pop_front();
             EXPECT_EQ(write(answer_fd_, next.data(), next.size()), static_cast<ssize_t>(next.size()));
@@ -205,6 +214,7 @@ TEST_F(InputBuf, ACarriageReturnAndItsLineFeedInTwoReadsAreOneEnter) {
 // UTF-16 one refuses the input before its first answer, and says so.
 TEST_F(InputBuf, AByteOrderMarkIsDroppedOrRefused) {
     const std::string utf16_refused = "UTF-16 text; answers are read as UTF-8";
+    const std::string full(65535, 'x');  // with the one byte before it, the whole buffer
     const struct {
         const char* what;
         std::deque<std::string> reads;
@@ -220,22 +230,65 @@ TEST_F(InputBuf, AByteOrderMarkIsDroppedOrRefused) {
         {"UTF-16, little-endian", {std::string("\xFF\xFE\n\0G\0", 6)}, false, "", utf16_refused},
         {"UTF-16, big-endian", {std::string("\xFE\xFF\0\n\0G", 6)}, false, "", utf16_refused},
         {"UTF-16 whose mark is split", {"\xFF", std::string("\xFE\n\0", 3)}, false, "", utf16_refused},
+        {"big-endian UTF-16 whose mark is split", {"\xFE", std::string("\xFF\0\n", 3)}, false, "", utf16_refused},
+        // A whole mark waits for nothing more, though it is all that came.
+        {"a UTF-16 mark alone", {"\xFF\xFE"}, false, "", utf16_refused},
+        {"a big-endian UTF-16 mark alone", {"\xFE\xFF"}, false, "", utf16_refused},
+        {"the start of a UTF-8 mark, then a full buffer", {"\xEF", full + "\n"}, true, "\xEF" + full, ""},
     };
     for (const auto& c : cases) {
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         {
-            game_input game(fds, never);
+            answers_over = false;
+            game_input game(fds, when_answers_are_over);
             game.screen.answers = c.reads;
+            // A read that waits for more than was sent ends, and is counted.
+            game.screen.interrupt_when_over = true;
             std::string line;
             EXPECT_EQ(static_cast<bool>(std::getline(game.in, line)), c.read) << c.what;
             if (c.read) {
                 EXPECT_EQ(line, c.line) << c.what;
             }
             EXPECT_EQ(game.buf.failure(), c.failure) << c.what;
+            if (!c.read) {
+                game.in.clear();
+                EXPECT_FALSE(std::getline(game.in, line)) << c.what << ": refused for good";
+            }
+            // Each read waited for its answer, and none for more.
+            EXPECT_EQ(game.screen.flushes, static_cast<int>(c.reads.size())) << c.what;
         }
         close(fds[0]);
         close(fds[1]);
+    }
+}
+
+// Input that ends inside a byte-order mark, or just after one: what came of it is the input.
+TEST(InputBufEnd, TheInputMayEndInOrAfterAMark) {
+    const struct {
+        std::string sent;
+        bool read;
+        std::string line;
+    } cases[] = {
+        {"\xEF", true, "\xEF"},
+        {"\xEF\xBB", true, "\xEF\xBB"},
+        {"\xFE", true, "\xFE"},
+        {"\xEF\xBB\xBF", false, ""},
+    };
+    for (const auto& c : cases) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        ASSERT_EQ(write(fds[1], c.sent.data(), c.sent.size()), static_cast<ssize_t>(c.sent.size()));
+        close(fds[1]);
+        std::ostringstream screen;
+        inputbuf buf(fds[0], screen, never);
+        std::istream in(&buf);
+        std::string line;
+        EXPECT_EQ(static_cast<bool>(std::getline(in, line)), c.read) << testing::PrintToString(c.sent);
+        EXPECT_EQ(line, c.line) << testing::PrintToString(c.sent);
+        EXPECT_TRUE(in.eof()) << testing::PrintToString(c.sent);
+        EXPECT_EQ(buf.failure(), "") << testing::PrintToString(c.sent);
+        close(fds[0]);
     }
 }
 
@@ -313,6 +366,64 @@ TEST_F(InputBuf, AnInterruptionJustBeforeTheWaitEndsIt) {
             std::_Exit(!got && raised && interrupt::pending() ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
+}
+
+// An interruption checked for at each point of a read ends the input there, with no byte of it
+// handed out: the check turns true on its nth call, which falls before the buffer is looked at,
+// before the descriptor is, before the wait, and after it.
+int checks = 0;
+int true_from = 0;
+bool true_from_nth_check() noexcept { return ++checks >= true_from; }
+
+TEST_F(InputBuf, AnInterruptionAtAnyPointOfAReadEndsTheInput) {
+    for (int nth = 1; nth <= 5; ++nth) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        {
+            checks = 0;
+            true_from = nth;
+            game_input game(fds, true_from_nth_check);
+            game.screen.answers = {"answer\n"};
+            std::string line;
+            const bool read = static_cast<bool>(std::getline(game.in, line));
+            if (nth <= 4) {
+                EXPECT_FALSE(read) << nth << ": '" << line << "'";
+                EXPECT_TRUE(game.in.eof()) << nth;
+            } else {
+                EXPECT_TRUE(read) << nth;  // the check of the next read
+                EXPECT_EQ(line, "answer") << nth;
+            }
+        }
+        close(fds[0]);
+        close(fds[1]);
+    }
+}
+
+// Once the console cannot be written, the input ends before its next wait: nothing of an
+// earlier answer is handed out again as a new one.
+TEST_F(InputBuf, ALostConsoleEndsTheInputBeforeItsNextWait) {
+    game_input game(fds_, never);
+    feed("500\n");
+    std::string line;
+    ASSERT_TRUE(std::getline(game.in, line));
+    EXPECT_EQ(line, "500");
+    game.screen.lost = true;
+    EXPECT_FALSE(std::getline(game.in, line)) << line;
+    EXPECT_TRUE(game.in.eof());
+}
+
+// After the end of the input nothing of it is read again, not even by stepping back.
+TEST_F(InputBuf, AfterTheEndNothingIsReadAgain) {
+    game_input game(fds_, never);
+    feed("ab");
+    close_input();
+    std::string word;
+    ASSERT_TRUE(game.in >> word);
+    EXPECT_EQ(word, "ab");
+    EXPECT_TRUE(game.in.eof());
+    game.in.clear();
+    game.in.unget();
+    EXPECT_EQ(game.in.get(), std::istream::traits_type::eof());
 }
 
 }  // namespace
