@@ -7,9 +7,13 @@ namespace guessinggame {
 
 options read_options(std::span<const char* const> args, bool windows) {
     options o;
-    bool ended = false;  // by "--"
+    bool ended = false;      // by "--"
+    bool history = false;    // --history was given
+    bool has_file = false;   // and its FILE
+    std::string_view other;  // the first other option given
     for (const char* const arg : args) {
         const std::string_view a(arg);
+        const bool option = !ended && a.size() > 1 && a.front() == '-';
         if (!ended && a == "--") {
             ended = true;
         } else if (!ended && (a == "--help" || (windows && a == "/?"))) {
@@ -18,27 +22,48 @@ options read_options(std::span<const char* const> args, bool windows) {
             if (o.what != options::action::help) o.what = options::action::version;
         } else if (!ended && a == "--hold") {
             o.hold = true;
+        } else if (!ended && a == "--history") {
+            history = true;
+            continue;
+        } else if (history && !has_file && !option) {
+            o.log = a;
+            has_file = true;
+            continue;
         } else {
             o.what = options::action::refuse;
-            o.complaint =
-                !ended && a.size() > 1 && a.front() == '-' ? "unrecognized option '" : "unexpected argument '";
+            o.complaint = option ? "unrecognized option '" : "unexpected argument '";
             o.complaint += a;
             o.complaint += '\'';
             return o;
         }
+        if (a != "--" && other.empty()) other = a;
     }
+    if (!history) return o;
+    if (!other.empty()) {
+        o.what = options::action::refuse;
+        o.complaint = "'--history' cannot be used with '";
+        o.complaint += other;
+        o.complaint += '\'';
+        return o;
+    }
+    o.what = options::action::history;
     return o;
 }
 
 std::string usage(bool windows) {
     std::string text =
         "Usage: guessinggame [--hold]\n"
+        "       guessinggame --history [FILE]\n"
         "       guessinggame --help | --version\n"
         "Bet play money on a number from 1 to 20, at a text console. The game asks for\n"
         "a name, an age and a deposit, then plays rounds until you stop.\n"
         "\n"
         "  --hold      when the game is over, wait for Enter before ending, so that a\n"
         "              window opened for the game keeps its last screen\n"
+        "  --history   play no game: read FILE, or guess.txt, and show each game in it\n"
+        "              (its deposit, rounds, wins, money left and net result), each\n"
+        "              player's totals from the best net result down, and a chart of\n"
+        "              them; the chart is as wide as COLUMNS or the terminal says\n"
         "  --help      show this help, and end\n"
         "  --version   show the version and the licence, and end\n";
     if (windows) text += "  /?          the same as --help\n";

@@ -135,14 +135,15 @@ private:
     return s;
 }
 
-// The widths of the tables' columns. A name's column fits most names; a longer one pushes the
-// rest of its line along.
-constexpr std::size_t number_width = 6;
-constexpr std::size_t name_width = 16;
-constexpr std::size_t money_width = 11;
+// The widths of the tables' columns, which keep a line within 80 columns. A name's column fits
+// most names; a longer one pushes the rest of its line along.
+constexpr std::size_t number_width = 5;
+constexpr std::size_t name_width = 15;
+constexpr std::size_t money_width = 10;
 constexpr std::size_t rounds_width = 8;
 constexpr std::size_t won_width = 6;
 constexpr std::size_t games_width = 7;
+constexpr std::size_t deposited_width = 11;
 
 // The order of the players' table: a net result that is no number (the sum of amounts too large
 // to add) comes last.
@@ -539,7 +540,7 @@ void append_players(std::string& out, std::vector<player_summary> players, int w
         .right("Games", games_width)
         .right("Rounds", rounds_width)
         .right("Won", won_width)
-        .right("Deposited", money_width)
+        .right("Deposited", deposited_width)
         .right("Left", money_width)
         .right("Net", money_width)
         .right("Best", money_width)
@@ -551,7 +552,7 @@ void append_players(std::string& out, std::vector<player_summary> players, int w
             .right(count(p.games), games_width)
             .right(count(p.rounds), rounds_width)
             .right(count(p.won), won_width)
-            .right(money(p.deposited), money_width)
+            .right(money(p.deposited), deposited_width)
             .right(money(p.left), money_width)
             .right(net_money(p.net()), money_width)
             .right(money(p.best), money_width)
@@ -577,8 +578,8 @@ void history::game(const game_summary& g) {
 
 void history::feed(std::string_view bytes) {
     reader_.feed(bytes);
-    // The games go out as they are read, a few thousand lines at a time.
-    if (text_.size() >= 65536) flush();
+    // The games go out as they are read, a few hundred lines at a time.
+    if (text_.size() >= 16384) flush();
 }
 
 void history::finish(int width) {

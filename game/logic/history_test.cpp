@@ -43,10 +43,10 @@ std::string with_crlf(const std::string& text) {
 
 const std::string games_heading =
     "Games\n"
-    "     #  Name                Deposit  Rounds   Won       Left        Net\n";
+    "    #  Name              Deposit  Rounds   Won      Left       Net\n";
 const std::string players_heading =
     "Players\n"
-    "  Name              Games  Rounds   Won  Deposited       Left        Net       Best\n";
+    "  Name             Games  Rounds   Won  Deposited      Left       Net      Best\n";
 
 const std::string two_players_log =
     "\nNAME:Guest\nAGE:30\nAMOUNT: RS.500\nBETAMOUNT1:100\nLOST RS.100\nAMOUNT: RS.400\nBETAMOUNT2:20\n"
@@ -57,13 +57,13 @@ const std::string two_players_log =
     "CURRENT AMOUNT IN HAND: RS.700\n";
 const std::string two_players_history =
     games_heading +
-    "     1  Guest                   500       2     1        600       +100\n"
-    "     2  Asha                   1000       1     0        700       -300\n"
-    "     3  Guest                   200       1     1        700       +500\n"
+    "    1  Guest                 500       2     1       600      +100\n"
+    "    2  Asha                 1000       1     0       700      -300\n"
+    "    3  Guest                 200       1     1       700      +500\n"
     "\n" +
     players_heading +
-    "  Guest                 2       3     2        700       1300       +600        700\n"
-    "  Asha                  1       1     0       1000        700       -300        700\n"
+    "  Guest                2       3     2        700      1300      +600       700\n"
+    "  Asha                 1       1     0       1000       700      -300       700\n"
     "\n"
     "Net results, one # for about 17.1429\n"
     "  Guest                                    |###################################\n"
@@ -96,12 +96,12 @@ const log_case hand_written_logs[] = {
      "\nNAME:Guest\nAGE:30\nAMOUNT: RS.500\nBETAMOUNT1:100\nLOST RS.100\nAMOUNT: RS.400\n"
      "\nNAME:Asha\nAGE:41\nAMOUNT: RS.1000\nBETAMOUNT1:300\n",
      games_heading +
-         "     1  Guest                   500       1     0        400       -100  unfinished\n"
-         "     2  Asha                   1000       0     0       1000          0  unfinished\n"
+         "    1  Guest                 500       1     0       400      -100  unfinished\n"
+         "    2  Asha                 1000       0     0      1000         0  unfinished\n"
          "\n" +
          players_heading +
-         "  Asha                  1       0     0       1000       1000          0       1000\n"
-         "  Guest                 1       1     0        500        400       -100        400\n"
+         "  Asha                 1       0     0       1000      1000         0      1000\n"
+         "  Guest                1       1     0        500       400      -100       400\n"
          "\n"
          "Net results, one # for about 2.85714\n"
          "  Asha                                     |\n"
@@ -110,20 +110,20 @@ const log_case hand_written_logs[] = {
      "\nNAME:Ravi\nAGE:22\nAMOUNT: RS.250\nBETAMOUNT1:50\nLOST RS.50\nAMOUNT: RS.200\nBETAMOUNT2:200\n"
      "LOST RS.200\nAMOUNT: RS.0\nCURRENT AMOUNT IN HAND: RS.0\n",
      games_heading +
-         "     1  Ravi                    250       2     0          0       -250\n"
+         "    1  Ravi                  250       2     0         0      -250\n"
          "\n" +
          players_heading +
-         "  Ravi                  1       2     0        250          0       -250          0\n"
+         "  Ravi                 1       2     0        250         0      -250         0\n"
          "\n"
          "Net results, one # for about 6.94444\n"
          "  Ravi ####################################|\n"},
     // Input that ends at the number: the stake is logged but never paid.
     {"EndedAtTheNumber", "\nNAME:Guest\nAGE:30\nAMOUNT: RS.500\nBETAMOUNT1:100\nCURRENT AMOUNT IN HAND: RS.500\n",
      games_heading +
-         "     1  Guest                   500       0     0        500          0\n"
+         "    1  Guest                 500       0     0       500         0\n"
          "\n" +
          players_heading +
-         "  Guest                 1       0     0        500        500          0        500\n"
+         "  Guest                1       0     0        500       500         0       500\n"
          "\n"
          "Net results\n"
          "  Guest                                    |\n"},
@@ -134,10 +134,10 @@ const log_case hand_written_logs[] = {
      "this is no record\nBETAMOUNT2:20\nWON RS.2\0\xff\nWON RS.200\nAMOUNT: RS.600\n"
      "CURRENT AMOUNT IN HAND: RS.600\n\xEF\xBB\xBFNAME:x\nAMOUNT: RS.\nCURRENT AMOU"s,
      games_heading +
-         "     1  Guest                   500       2     1        600       +100\n"
+         "    1  Guest                 500       2     1       600      +100\n"
          "\n" +
          players_heading +
-         "  Guest                 1       2     1        500        600       +100        600\n"
+         "  Guest                1       2     1        500       600      +100       600\n"
          "\n"
          "Net results, one # for about 2.85714\n"
          "  Guest                                    |###################################\n"
@@ -145,10 +145,10 @@ const log_case hand_written_logs[] = {
          "5 lines are not records of a game and were skipped\n"},
     {"OneLineThatIsNoRecord", "\nNAME:Guest\nAGE:30\nAMOUNT: RS.500\n#\nCURRENT AMOUNT IN HAND: RS.500\n",
      games_heading +
-         "     1  Guest                   500       0     0        500          0\n"
+         "    1  Guest                 500       0     0       500         0\n"
          "\n" +
          players_heading +
-         "  Guest                 1       0     0        500        500          0        500\n"
+         "  Guest                1       0     0        500       500         0       500\n"
          "\n"
          "Net results\n"
          "  Guest                                    |\n"
@@ -158,24 +158,25 @@ const log_case hand_written_logs[] = {
     // and a byte that is no UTF-8 stay.
     {"AHostileName", "\nNAME:\x1b[2J\x1b]0;owned\x07Mal\xc2\x9bory\xe2\x80\xa8\x7f\xc4\x9b\xff\n",
      games_heading +
-         "     1  ?[2J?]0;owned?Mal?ory??\xc4\x9b\xff          0       0     0          0          0  unfinished\n" +
-         "\n" + players_heading +
-         "  ?[2J?]0;owned?Mal?ory??\xc4\x9b\xff      1       0     0          0          0          0          0\n"
+         "    1  ?[2J?]0;owned?Mal?ory??\xc4\x9b\xff         0       0     0         0         0  unfinished\n"
+         "\n" +
+         players_heading +
+         "  ?[2J?]0;owned?Mal?ory??\xc4\x9b\xff      1       0     0          0         0         0         0\n"
          "\n"
          "Net results\n"
-         "  ?[2J?]0;owned?Ma                               |\n"},
+         "  ?[2J?]0;owned?M                               |\n"},
     // Two games at once in one folder: the second takes the first one's records as its own.
     {"TwoGamesInterleaved",
      "\nNAME:Asha\nAGE:41\nAMOUNT: RS.1000\n\nNAME:Ravi\nAGE:22\nAMOUNT: RS.250\nBETAMOUNT1:100\nLOST RS.100\n"
      "AMOUNT: RS.900\nBETAMOUNT1:50\nWON RS.500\nAMOUNT: RS.750\nCURRENT AMOUNT IN HAND: RS.900\n"
      "CURRENT AMOUNT IN HAND: RS.750\n",
      games_heading +
-         "     1  Asha                   1000       0     0       1000          0  unfinished\n"
-         "     2  Ravi                    250       2     1        750       +500  inconsistent\n"
+         "    1  Asha                 1000       0     0      1000         0  unfinished\n"
+         "    2  Ravi                  250       2     1       750      +500  inconsistent\n"
          "\n" +
          players_heading +
-         "  Ravi                  1       2     1        250        750       +500        750\n"
-         "  Asha                  1       0     0       1000       1000          0       1000\n"
+         "  Ravi                 1       2     1        250       750      +500       750\n"
+         "  Asha                 1       0     0       1000      1000         0      1000\n"
          "\n"
          "Net results, one # for about 13.8889\n"
          "  Ravi                                     |####################################\n"
@@ -192,13 +193,13 @@ const log_case hand_written_logs[] = {
      "\nNAME:Mary\nAGE:30\nAMOUNT: RS.500\nBETAMOUNT1:100\nWON RS.100\nAMOUNT: RS.600\n"
      "CURRENT AMOUNT IN HAND: RS.600\n",
      games_heading +
-         "     1  Mary                    500       1     0        500          0  inconsistent\n"
-         "     2  Mary                    500       2     1       1400       +900  inconsistent\n"
-         "     3  Mary                    500       1     0        400       -100  inconsistent\n"
-         "     4  Mary                    500       1     1        600       +100  inconsistent\n"
+         "    1  Mary                  500       1     0       500         0  inconsistent\n"
+         "    2  Mary                  500       2     1      1400      +900  inconsistent\n"
+         "    3  Mary                  500       1     0       400      -100  inconsistent\n"
+         "    4  Mary                  500       1     1       600      +100  inconsistent\n"
          "\n" +
          players_heading +
-         "  Mary                  4       5     2       2000       2900       +900       1400\n"
+         "  Mary                 4       5     2       2000      2900      +900      1400\n"
          "\n"
          "Net results, one # for about 25\n"
          "  Mary                                     |####################################\n"},
@@ -207,10 +208,10 @@ const log_case hand_written_logs[] = {
      "\nNAME:Big\nAGE:50\nAMOUNT: RS.999999\nBETAMOUNT1:99999.9\nWON RS.999999\nAMOUNT: RS.2e+06\n"
      "BETAMOUNT2:0.25\nLOST RS.0.25\nAMOUNT: RS.2e+06\nCURRENT AMOUNT IN HAND: RS.2e+06\n",
      games_heading +
-         "     1  Big                  999999       2     1      2e+06     +1e+06\n"
+         "    1  Big                999999       2     1     2e+06    +1e+06\n"
          "\n" +
          players_heading +
-         "  Big                   1       2     1     999999      2e+06     +1e+06      2e+06\n"
+         "  Big                  1       2     1     999999     2e+06    +1e+06     2e+06\n"
          "\n"
          "Net results, one # for about 27777.8\n"
          "  Big                                     |####################################\n"},
@@ -231,7 +232,7 @@ TEST(History, ALongLineIsReadByItsStart) {
     const std::string log = "\nNAME:" + name + "\nAGE:30\nAMOUNT: RS.500\n" + std::string(5000, 'g') + "\r\n" +
                             "CURRENT AMOUNT IN HAND: RS.500\n";
     const std::string whole = history_of(log);
-    EXPECT_NE(whole.find("  " + name.substr(0, max_name) + "        500 "), std::string::npos) << whole;
+    EXPECT_NE(whole.find("  " + name.substr(0, max_name) + "       500 "), std::string::npos) << whole;
     EXPECT_EQ(whole.find(name.substr(0, max_name + 1)), std::string::npos);
     EXPECT_NE(whole.find("\n1 line is not a record of a game and was skipped\n"), std::string::npos);
     for (const std::size_t block : {1, 1000, 1101, 4096}) EXPECT_EQ(history_of(log, block), whole) << block;
