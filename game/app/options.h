@@ -16,9 +16,9 @@ struct options {
         refuse,   // an argument the program does not take: complaint, then exit 2
     };
     action what = action::play;
-    bool hold = false;      // --hold: wait for Enter when the game is over
+    bool hold = false;              // --hold: wait for Enter when the game is over
     std::string log = "guess.txt";  // for history: the log it reads
-    std::string complaint;  // for refuse: "unrecognized option '--bogus'"
+    std::string complaint;          // for refuse: "unrecognized option '--bogus'"
 };
 
 // Reads the arguments after the program's name. "--" ends the options; any argument that is
