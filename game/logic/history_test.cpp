@@ -84,7 +84,7 @@ class HandWrittenLog : public testing::TestWithParam<log_case> {};
 TEST_P(HandWrittenLog, ReadsAsItsHistory) {
     const log_case& c = GetParam();
     EXPECT_EQ(history_of(c.log), c.history);
-    for (const std::size_t block : {1, 2, 7, 64})
+    for (const std::size_t block : {1U, 2U, 7U, 64U})
         EXPECT_EQ(history_of(c.log, block), c.history) << "in blocks of " << block << " bytes";
 }
 
@@ -235,7 +235,7 @@ TEST(History, ALongLineIsReadByItsStart) {
     EXPECT_NE(whole.find("  " + name.substr(0, max_name) + "       500 "), std::string::npos) << whole;
     EXPECT_EQ(whole.find(name.substr(0, max_name + 1)), std::string::npos);
     EXPECT_NE(whole.find("\n1 line is not a record of a game and was skipped\n"), std::string::npos);
-    for (const std::size_t block : {1, 1000, 1101, 4096}) EXPECT_EQ(history_of(log, block), whole) << block;
+    for (const std::size_t block : {1U, 1000U, 1101U, 4096U}) EXPECT_EQ(history_of(log, block), whole) << block;
 }
 
 // The chart fits the width it is given, its centre line in the middle and the largest net
