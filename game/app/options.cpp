@@ -5,6 +5,32 @@
 
 namespace guessinggame {
 
+namespace {
+
+// Takes one of the options that go with a game, or that ask for no game: false for any other.
+bool take_option(options& o, std::string_view a, bool windows) {
+    if (a == "--help" || (windows && a == "/?")) {
+        o.what = options::action::help;
+    } else if (a == "--version") {
+        if (o.what != options::action::help) o.what = options::action::version;
+    } else if (a == "--hold") {
+        o.hold = true;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+options refused(options o, std::string_view why, std::string_view what) {
+    o.what = options::action::refuse;
+    o.complaint = why;
+    o.complaint += what;
+    o.complaint += '\'';
+    return o;
+}
+
+}  // namespace
+
 options read_options(std::span<const char* const> args, bool windows) {
     options o;
     bool ended = false;      // by "--"
@@ -16,36 +42,19 @@ options read_options(std::span<const char* const> args, bool windows) {
         const bool option = !ended && a.size() > 1 && a.front() == '-';
         if (!ended && a == "--") {
             ended = true;
-        } else if (!ended && (a == "--help" || (windows && a == "/?"))) {
-            o.what = options::action::help;
-        } else if (!ended && a == "--version") {
-            if (o.what != options::action::help) o.what = options::action::version;
-        } else if (!ended && a == "--hold") {
-            o.hold = true;
         } else if (!ended && a == "--history") {
             history = true;
-            continue;
+        } else if (!ended && take_option(o, a, windows)) {
+            if (other.empty()) other = a;
         } else if (history && !has_file && !option) {
             o.log = a;
             has_file = true;
-            continue;
         } else {
-            o.what = options::action::refuse;
-            o.complaint = option ? "unrecognized option '" : "unexpected argument '";
-            o.complaint += a;
-            o.complaint += '\'';
-            return o;
+            return refused(o, option ? "unrecognized option '" : "unexpected argument '", a);
         }
-        if (a != "--" && other.empty()) other = a;
     }
     if (!history) return o;
-    if (!other.empty()) {
-        o.what = options::action::refuse;
-        o.complaint = "'--history' cannot be used with '";
-        o.complaint += other;
-        o.complaint += '\'';
-        return o;
-    }
+    if (!other.empty()) return refused(o, "'--history' cannot be used with '", other);
     o.what = options::action::history;
     return o;
 }

@@ -29,6 +29,14 @@ constexpr std::string_view won_label = "WON RS.";
 constexpr std::string_view lost_label = "LOST RS.";
 constexpr std::string_view closing_label = "CURRENT AMOUNT IN HAND: RS.";
 
+// The records of one amount, and their labels.
+constexpr std::pair<std::string_view, log_reader::amount_record> amount_records[] = {
+    {amount_label, log_reader::amount_record::balance},
+    {won_label, log_reader::amount_record::won},
+    {lost_label, log_reader::amount_record::lost},
+    {closing_label, log_reader::amount_record::closing},
+};
+
 // An amount as the log writes it. Whole amounts, nearly all of a log's, are read here at once;
 // the rest as an answer at the game's prompts is.
 [[nodiscard]] bool read_amount(std::string_view text, double& value) {
@@ -230,6 +238,41 @@ void append_chart(std::string& out, const std::vector<player_summary>& players, 
     return x;
 }
 
+// Whether p goes on with label; p is then past it.
+template <std::size_t n>
+[[nodiscard]] bool skip(const char*& p, const char (&label)[n]) noexcept {
+    if (std::memcmp(p, label, n - 1) != 0) return false;
+    p += n - 1;
+    return true;
+}
+
+// A number of one to seven digits at p, and p past it: false for none, or for more.
+[[nodiscard]] bool number_at(const char*& p, std::uint64_t& value) noexcept {
+    const std::uint64_t digits = eight_digits(p);
+    const int length = digit_count(digits);
+    if (length == 0 || length == 8) return false;
+    value = digits_value(digits, length);
+    p += length;
+    return true;
+}
+
+// A line's end at p, and p past it: false where the line goes on.
+[[nodiscard]] bool line_end_at(const char*& p) noexcept {
+    if (*p == '\n') {
+        ++p;
+        return true;
+    }
+    if (p[0] != '\r' || p[1] != '\n') return false;
+    p += 2;
+    return true;
+}
+
+// A record of one whole amount of up to seven digits at p, ended by its line end, and p past it.
+template <std::size_t n>
+[[nodiscard]] bool quick_amount(const char*& p, const char (&label)[n], std::uint64_t& value) noexcept {
+    return skip(p, label) && number_at(p, value) && line_end_at(p);
+}
+
 }  // namespace
 
 log_reader::log_reader(game_sink each_game) : each_game_(std::move(each_game)) { carry_.reserve(max_record + 2); }
@@ -243,60 +286,37 @@ const char* log_reader::quick(const char* at, const char* end) {
     // CR LF; or the bet line's label and 8 bytes for each of its two numbers.
     constexpr std::ptrdiff_t reach = 48;
     if (at_start_) return at;
-    const char* p = at;
-    // Whether the line goes on with label; p is then past it.
-    const auto label = [&p]<std::size_t n>(const char(&text)[n]) {
-        if (std::memcmp(p, text, n - 1) != 0) return false;
-        p += n - 1;
-        return true;
-    };
-    // A number of one to seven digits at p, and p past it: false for none, or for more.
-    const auto number = [&p](std::uint64_t& value) {
-        const std::uint64_t digits = eight_digits(p);
-        const int length = digit_count(digits);
-        if (length == 0 || length == 8) return false;
-        value = digits_value(digits, length);
-        p += length;
-        return true;
-    };
-    // The line's end at p, and p past it: false where the line goes on.
-    const auto line_end = [&p]() {
-        if (*p == '\n') {
-            ++p;
-            return true;
-        }
-        if (p[0] != '\r' || p[1] != '\n') return false;
-        p += 2;
-        return true;
-    };
-    for (; end - at >= reach; at = p) {
+    for (const char* p = at; end - at >= reach; at = p) {
         std::uint64_t n = 0;
+        std::uint64_t count = 0;
+        bool read = false;
+        amount_record kind = amount_record::balance;
         switch (*at) {
             case '\n': ++p; continue;
-            case 'A':
-                if (!label("AMOUNT: RS.") || !number(n) || !line_end()) return at;
-                amount(static_cast<double>(n));
-                continue;
-            case 'B': {
-                std::uint64_t count = 0;
-                if (!label("BETAMOUNT") || !number(count) || *p++ != ':' || !number(n) || !line_end()) return at;
-                bet(static_cast<std::int64_t>(count), static_cast<double>(n));
-                continue;
-            }
+            case 'A': read = quick_amount(p, "AMOUNT: RS.", n); break;
             case 'W':
-                if (!label("WON RS.") || !number(n) || !line_end()) return at;
-                outcome(true, static_cast<double>(n));
-                continue;
+                read = quick_amount(p, "WON RS.", n);
+                kind = amount_record::won;
+                break;
             case 'L':
-                if (!label("LOST RS.") || !number(n) || !line_end()) return at;
-                outcome(false, static_cast<double>(n));
-                continue;
+                read = quick_amount(p, "LOST RS.", n);
+                kind = amount_record::lost;
+                break;
             case 'C':
-                if (!label("CURRENT AMOUNT IN HAND: RS.") || !number(n) || !line_end()) return at;
-                closing(static_cast<double>(n));
-                continue;
-            default: return at;
+                read = quick_amount(p, "CURRENT AMOUNT IN HAND: RS.", n);
+                kind = amount_record::closing;
+                break;
+            case 'B':
+                read = skip(p, "BETAMOUNT") && number_at(p, count) && *p++ == ':' && number_at(p, n) && line_end_at(p);
+                if (read) {
+                    bet(static_cast<std::int64_t>(count), static_cast<double>(n));
+                    continue;
+                }
+                break;
+            default: break;
         }
+        if (!read) return at;
+        take(kind, static_cast<double>(n));
     }
     return at;
 }
@@ -355,53 +375,45 @@ void log_reader::line(std::string_view text) {
         name(text.substr(name_label.size()));
         return;
     }
-    double value = 0;
-    if (text.size() <= max_record) {
-        switch (text.front()) {
-            case 'A':
-                if (labelled_amount(text, amount_label, value)) {
-                    amount(value);
-                    return;
-                }
-                if (text.starts_with(age_label)) {
-                    age(text.substr(age_label.size()));
-                    return;
-                }
-                break;
-            case 'B':
-                if (text.starts_with(bet_label)) {
-                    const std::string_view rest = text.substr(bet_label.size());
-                    const std::size_t colon = rest.find(':');
-                    std::int64_t number = 0;
-                    if (colon != std::string_view::npos && read_count(rest.substr(0, colon), number) &&
-                        read_amount(rest.substr(colon + 1), value)) {
-                        bet(number, value);
-                        return;
-                    }
-                }
-                break;
-            case 'W':
-                if (labelled_amount(text, won_label, value)) {
-                    outcome(true, value);
-                    return;
-                }
-                break;
-            case 'L':
-                if (labelled_amount(text, lost_label, value)) {
-                    outcome(false, value);
-                    return;
-                }
-                break;
-            case 'C':
-                if (labelled_amount(text, closing_label, value)) {
-                    closing(value);
-                    return;
-                }
-                break;
-            default: break;
-        }
+    if (text.size() > max_record || !record(text)) ++skipped_;
+}
+
+// Reads a record other than a name: false when text is none.
+bool log_reader::record(std::string_view text) {
+    if (text.starts_with(age_label)) {
+        std::int64_t years = 0;
+        if (!read_count(text.substr(age_label.size()), years)) return false;
+        age(years);
+        return true;
     }
-    ++skipped_;
+    if (text.starts_with(bet_label)) {
+        const std::string_view rest = text.substr(bet_label.size());
+        const std::size_t colon = rest.find(':');
+        std::int64_t number = 0;
+        double stake = 0;
+        if (colon == std::string_view::npos || !read_count(rest.substr(0, colon), number) ||
+            !read_amount(rest.substr(colon + 1), stake))
+            return false;
+        bet(number, stake);
+        return true;
+    }
+    for (const auto& [label, kind] : amount_records) {
+        double value = 0;
+        if (!labelled_amount(text, label, value)) continue;
+        take(kind, value);
+        return true;
+    }
+    return false;
+}
+
+// A record of one amount.
+void log_reader::take(amount_record kind, double value) {
+    switch (kind) {
+        case amount_record::balance: amount(value); return;
+        case amount_record::won: outcome(true, value); return;
+        case amount_record::lost: outcome(false, value); return;
+        case amount_record::closing: closing(value); return;
+    }
 }
 
 bool log_reader::in_game(bool expected) {
@@ -426,12 +438,7 @@ void log_reader::name(std::string_view text) {
     bet_number_ = 0;
 }
 
-void log_reader::age(std::string_view text) {
-    std::int64_t years = 0;
-    if (!read_count(text, years)) {
-        ++skipped_;
-        return;
-    }
+void log_reader::age(std::int64_t years) {
     if (!in_game(next_ == expect::age)) return;
     if (years < play::min_age) game_.consistent = false;  // the game turns such a player away
     if (next_ == expect::age) next_ = expect::deposit;

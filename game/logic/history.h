@@ -52,6 +52,8 @@ struct player_summary {
 class log_reader {
 public:
     using game_sink = std::function<void(const game_summary&)>;
+    // The records that hold one amount.
+    enum class amount_record { balance, won, lost, closing };
 
     // The longest start of a line that is kept: room for a name of max_name bytes and more.
     static constexpr std::size_t max_record = 1100;
@@ -74,8 +76,10 @@ private:
     [[nodiscard]] const char* quick(const char* at, const char* end);
     void carried_line();
     void line(std::string_view text);
+    [[nodiscard]] bool record(std::string_view text);
+    void take(amount_record kind, double value);
     void name(std::string_view text);
-    void age(std::string_view text);
+    void age(std::int64_t years);
     void amount(double value);
     void bet(std::int64_t number, double stake);
     void outcome(bool won, double amount);

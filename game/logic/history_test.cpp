@@ -287,62 +287,73 @@ struct played {
     bool finished = true;
 };
 
-// Random games written by the game's own log writer: whole amounts and fractions, balances of
-// more than six digits (logged rounded), stakes of nothing and of everything, games ended at the
-// number prompt and games cut short after any record. Each reads back as it was played, and
-// every player's totals are the sums of their games.
+// Plays one random game into the log: whole amounts and fractions, balances of more than six
+// digits (logged rounded), stakes of nothing and of everything, a game ended at the number
+// prompt, and games killed after any record.
+played play_random_game(std::mt19937_64& gen, gamelog& writer, const std::string& name) {
+    std::uniform_int_distribution<int> percent(0, 99);
+    std::uniform_real_distribution<double> share(0, 1);
+    played p{name};
+    const int kind = percent(gen);
+    p.deposit = kind < 50   ? std::floor(share(gen) * 10000) + 1
+                : kind < 80 ? std::round(share(gen) * 100000) / 4 + 0.25
+                            : share(gen) * 1e7 + 1;
+    writer.header(p.name, 30, p.deposit);
+    p.left = p.deposit;
+    p.finished = false;
+    const int rounds = std::uniform_int_distribution<int>(0, 25)(gen);
+    for (int r = 1; r <= rounds && p.left > 0; ++r) {
+        const int how = percent(gen);
+        const double stake = how < 5    ? 0
+                             : how < 15 ? p.left
+                                        : std::min(std::round(share(gen) * p.left * 4) / 4, p.left);
+        writer.bet(r, stake);
+        if (percent(gen) < 3) return p;  // killed at the number prompt
+        if (percent(gen) < 3) break;     // input ended at the number: closed, the stake unpaid
+        const bool won = percent(gen) < 20;
+        if (won) {
+            p.left += play::payout * stake;
+            writer.won(play::payout * stake, p.left);
+        } else {
+            p.left -= stake;
+            writer.lost(stake, p.left);
+        }
+        ++p.rounds;
+        if (won) ++p.won;
+        if (percent(gen) < 3) return p;  // killed after the outcome
+    }
+    if (percent(gen) < 5) return p;  // killed at the play-again question
+    writer.closing(p.left);
+    p.finished = true;
+    return p;
+}
+
+// Each player's totals over the games played.
+std::map<std::string, player_summary> totals(const std::vector<played>& games) {
+    std::map<std::string, player_summary> sums;
+    for (const played& p : games) {
+        player_summary& s = sums[p.name];
+        s.best = s.games == 0 ? p.left : std::max(s.best, p.left);
+        ++s.games;
+        s.rounds += p.rounds;
+        s.won += p.won;
+        s.deposited += p.deposit;
+        s.left += p.left;
+    }
+    return sums;
+}
+
+// Random games written by the game's own log writer, fed in blocks of random sizes: each reads
+// back as it was played, and every player's totals are the sums of their games.
 TEST(History, GamesWrittenByTheLogReadBackAsPlayed) {
     std::mt19937_64 gen(26);
     const std::vector<std::string> names = {"Asha", "Guest", "Mary Ann", " ", "", "\xe6\x97\xa5\xe6\x9c\xac"};
     std::uniform_int_distribution<std::size_t> pick_name(0, names.size() - 1);
-    std::uniform_int_distribution<int> percent(0, 99);
-    std::uniform_real_distribution<double> share(0, 1);
     for (int trial = 0; trial < 40; ++trial) {
         std::ostringstream log;
         gamelog writer(log);
-        std::vector<played> games;
-        const int count = std::uniform_int_distribution<int>(1, 30)(gen);
-        for (int g = 0; g < count; ++g) {
-            played p{names[pick_name(gen)]};
-            const int kind = percent(gen);
-            p.deposit = kind < 50   ? std::floor(share(gen) * 10000) + 1
-                        : kind < 80 ? std::round(share(gen) * 100000) / 4 + 0.25
-                                    : share(gen) * 1e7 + 1;
-            writer.header(p.name, 30, p.deposit);
-            double balance = p.deposit;
-            const int rounds = std::uniform_int_distribution<int>(0, 25)(gen);
-            bool cut = false;
-            for (int r = 1; r <= rounds && balance > 0; ++r) {
-                const int how = percent(gen);
-                const double stake = how < 5    ? 0
-                                     : how < 15 ? balance
-                                                : std::min(std::round(share(gen) * balance * 4) / 4, balance);
-                writer.bet(r, stake);
-                if (percent(gen) < 3) {  // killed at the number prompt
-                    cut = true;
-                    break;
-                }
-                if (percent(gen) < 3) break;  // input ended at the number: closed, stake unpaid
-                if (percent(gen) < 20) {
-                    balance += play::payout * stake;
-                    writer.won(play::payout * stake, balance);
-                    ++p.won;
-                } else {
-                    balance -= stake;
-                    writer.lost(stake, balance);
-                }
-                ++p.rounds;
-                if (percent(gen) < 3) {  // killed after the outcome
-                    cut = true;
-                    break;
-                }
-            }
-            if (!cut && percent(gen) < 5) cut = true;  // killed at the play-again question
-            if (!cut) writer.closing(balance);
-            p.left = balance;
-            p.finished = !cut;
-            games.push_back(p);
-        }
+        std::vector<played> games(std::uniform_int_distribution<std::size_t>(1, 30)(gen));
+        for (played& p : games) p = play_random_game(gen, writer, names[pick_name(gen)]);
 
         std::vector<game_summary> read;
         log_reader reader([&read](const game_summary& g) { read.push_back(g); });
@@ -367,16 +378,7 @@ TEST(History, GamesWrittenByTheLogReadBackAsPlayed) {
         }
         EXPECT_EQ(reader.skipped(), 0U);
 
-        std::map<std::string, player_summary> sums;
-        for (const played& p : games) {
-            player_summary& s = sums[p.name];
-            s.best = s.games == 0 ? p.left : std::max(s.best, p.left);
-            ++s.games;
-            s.rounds += p.rounds;
-            s.won += p.won;
-            s.deposited += p.deposit;
-            s.left += p.left;
-        }
+        const std::map<std::string, player_summary> sums = totals(games);
         ASSERT_EQ(reader.players().size(), sums.size());
         for (const player_summary& r : reader.players()) {
             SCOPED_TRACE("trial " + std::to_string(trial) + ", player '" + r.name + "'");
