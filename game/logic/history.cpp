@@ -247,7 +247,7 @@ template <std::size_t n>
 }
 
 // A number of one to seven digits at p, and p past it: false for none, or for more.
-[[nodiscard]] bool number_at(const char*& p, std::uint64_t& value) noexcept {
+[[nodiscard]] inline bool number_at(const char*& p, std::uint64_t& value) noexcept {
     const std::uint64_t digits = eight_digits(p);
     const int length = digit_count(digits);
     if (length == 0 || length == 8) return false;
