@@ -65,14 +65,6 @@ std::optional<long long> writes(const std::string& game, int rounds, const fs::p
     return calls;
 }
 
-// A whole positive number, or nothing.
-std::optional<int> positive(std::string_view text) {
-    int n = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
-    if (ec != std::errc{} || end != text.data() + text.size() || n <= 0) return std::nullopt;
-    return n;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -77,13 +77,6 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-std::optional<int> positive(std::string_view text) {
-    int n = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
-    if (ec != std::errc{} || end != text.data() + text.size() || n <= 0) return std::nullopt;
-    return n;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {

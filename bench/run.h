@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// run: a benchmark's program started as a process, fed through a pipe, timed, and its peak memory read.
+// run: a benchmark's programs started as processes, fed through pipes, timed, their peak memory read.
 #pragma once
 
 #include <fcntl.h>
@@ -7,13 +7,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -123,6 +126,14 @@ inline run_result run(const std::vector<std::string>& argv, const std::string& i
                       bool traced = true) {
     return run(
         argv, [&](int fd) { put(fd, input); }, dir, traced);
+}
+
+// A whole positive number, or nothing: a benchmark's argument.
+inline std::optional<int> positive(std::string_view text) {
+    int n = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (ec != std::errc{} || end != text.data() + text.size() || n <= 0) return std::nullopt;
+    return n;
 }
 
 }  // namespace bench
