@@ -3,8 +3,10 @@
 # and the history are written in project() and cmake/debian/changelog alone:
 # - FORMAT=appstream: IN with @GUESS_RELEASES@ replaced by one <release> for each entry, newest
 #   first, with the entry's version, its date and its items;
-# - FORMAT=rpm: the %changelog of an RPM whose release is RELEASE.
-# -DCHANGELOG=cmake/debian/changelog -DFORMAT=appstream|rpm [-DIN=metainfo.xml.in] [-DRELEASE=1] -DOUT=file
+# - FORMAT=rpm: the %changelog of an RPM whose release is RELEASE;
+# - FORMAT=epoch: the newest entry's time in seconds since 1970, which dates the packages as
+#   dpkg-buildpackage dates Debian's, with or without git.
+# -DCHANGELOG=cmake/debian/changelog -DFORMAT=appstream|rpm|epoch [-DIN=metainfo.xml.in] [-DRELEASE=1] -DOUT=file
 file(READ ${CHANGELOG} text)
 # A line may hold a semicolon, which a CMake list would split at: it is set aside until the end,
 # and so are those of the XML escapes.
@@ -14,8 +16,8 @@ if(FORMAT STREQUAL "appstream")
     string(REPLACE "&" "&amp${semicolon}" text "${text}")
     string(REPLACE "<" "&lt${semicolon}" text "${text}")
     string(REPLACE ">" "&gt${semicolon}" text "${text}")
-elseif(NOT FORMAT STREQUAL "rpm")
-    message(FATAL_ERROR "FORMAT is appstream or rpm, not '${FORMAT}'")
+elseif(NOT FORMAT MATCHES "^(rpm|epoch)$")
+    message(FATAL_ERROR "FORMAT is appstream, rpm or epoch, not '${FORMAT}'")
 endif()
 string(REPLACE "\n" ";" lines "${text}")
 
@@ -34,6 +36,31 @@ macro(end_item)
         endif()
     endif()
     set(item "")
+endmacro()
+# Sets newest_seconds to the time of the trailer `line`, of the day `day` `month` `year`, in
+# seconds since 1970: the days before it by the Gregorian calendar, then its time of day less
+# its offset from UTC.
+macro(newest_seconds_of line)
+    if(NOT "${line}" MATCHES " ([0-9][0-9]):([0-9][0-9]):([0-9][0-9]) ([+-])([0-9][0-9])([0-9][0-9])$")
+        message(FATAL_ERROR "${CHANGELOG}: no time and offset at the end of ${line}")
+    endif()
+    set(y ${year})
+    if(month LESS_EQUAL 2)
+        math(EXPR y "${y} - 1")
+    endif()
+    math(EXPR days "${y} * 365 + ${y} / 4 - ${y} / 100 + ${y} / 400
+        + (153 * ((${month} + 9) % 12) + 2) / 5 + ${day} - 1 - 719468")
+    set(sign ${CMAKE_MATCH_4})
+    # Each field without its leading zero, as math() takes numbers.
+    set(fields ${CMAKE_MATCH_1} ${CMAKE_MATCH_2} ${CMAKE_MATCH_3} ${CMAKE_MATCH_5} ${CMAKE_MATCH_6})
+    list(TRANSFORM fields REPLACE "^0(.)" "\\1")
+    list(GET fields 0 hours)
+    list(GET fields 1 minutes)
+    list(GET fields 2 seconds)
+    list(GET fields 3 offset_hours)
+    list(GET fields 4 offset_minutes)
+    math(EXPR newest_seconds "${days} * 86400 + ${hours} * 3600 + ${minutes} * 60 + ${seconds}")
+    math(EXPR newest_seconds "${newest_seconds} ${sign} -1 * (${offset_hours} * 3600 + ${offset_minutes} * 60)")
 endmacro()
 foreach(line IN LISTS lines)
     if(line MATCHES "^[a-z0-9][a-z0-9.+-]* \\(([0-9]+:)?([^)]+)\\) ")
@@ -70,6 +97,9 @@ foreach(line IN LISTS lines)
             message(FATAL_ERROR "${CHANGELOG}: no month in ${line}")
         endif()
         math(EXPR month "${month} + 1")
+        if(NOT DEFINED newest_seconds)
+            newest_seconds_of("${line}")
+        endif()
         foreach(field day month)
             if(${field} LESS 10)
                 string(PREPEND ${field} 0)
@@ -91,7 +121,9 @@ if(out STREQUAL "")
     message(FATAL_ERROR "${CHANGELOG} has no entry")
 endif()
 string(REPLACE "${semicolon}" ";" out "${out}")
-if(FORMAT STREQUAL "appstream")
+if(FORMAT STREQUAL "epoch")
+    file(WRITE ${OUT} "${newest_seconds}\n")
+elseif(FORMAT STREQUAL "appstream")
     string(REGEX REPLACE "\n$" "" GUESS_RELEASES "${out}")
     configure_file(${IN} ${OUT} @ONLY)
 else()

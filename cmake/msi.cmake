@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
-# Run by cpack after it made the ZIP: builds the installer with wixl from the files cpack
-# staged for the ZIP (the stripped program, README.txt and LICENSE.txt). wixl takes its
-# sources' paths relative to the folder it runs in.
+# Run by cpack after it made the ZIPs: builds the installer with wixl from the files cpack
+# staged for the game's ZIP (the stripped program, README.txt and LICENSE.txt), and writes
+# beside it its checksum, <installer>.sha256, as cpack writes those of the ZIPs. wixl takes
+# its sources' paths relative to the folder it runs in.
 #
 # Windows Installer wants a new package code for every package that differs: it is drawn from
 # the version and the bytes of everything the installer carries (the files the .wxs names, the
@@ -9,14 +10,15 @@
 # builds of one tree give the same bytes: the cabinet's file dates and the summary's times are
 # SOURCE_DATE_EPOCH's (see cmake/cpack-options.cmake.in).
 get_filename_component(top ${CPACK_GUESS_MSI} DIRECTORY)
-file(RELATIVE_PATH staged ${top} ${CPACK_TEMPORARY_DIRECTORY})
+set(game_files ${CPACK_TEMPORARY_DIRECTORY}/game)
+file(RELATIVE_PATH staged ${top} ${game_files})
 file(RELATIVE_PATH icon ${top} ${CPACK_GUESS_ICON})
 
 file(STRINGS ${CPACK_GUESS_WXS} sources REGEX "Source=\"\\$\\(var\\.SourceDir\\)/[^\"]+\"")
 set(carried)
 foreach(line IN LISTS sources)
     string(REGEX MATCH "Source=\"\\$\\(var\\.SourceDir\\)/([^\"]+)\"" _ "${line}")
-    list(APPEND carried ${CPACK_TEMPORARY_DIRECTORY}/${CMAKE_MATCH_1})
+    list(APPEND carried ${game_files}/${CMAKE_MATCH_1})
 endforeach()
 set(content "package ${CPACK_PACKAGE_VERSION}")
 foreach(file IN LISTS carried CPACK_GUESS_ICON CPACK_GUESS_WXS)
@@ -71,4 +73,7 @@ if(DEFINED ENV{SOURCE_DATE_EPOCH})
         message(FATAL_ERROR "could not date the summary of ${CPACK_GUESS_MSI} at SOURCE_DATE_EPOCH")
     endif()
 endif()
+file(SHA256 ${CPACK_GUESS_MSI} hash)
+get_filename_component(name ${CPACK_GUESS_MSI} NAME)
+file(WRITE ${CPACK_GUESS_MSI}.sha256 "${hash}  ${name}\n")
 message(STATUS "Installer ${CPACK_GUESS_MSI} generated, package code {${package_code}}.")

@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
-# What cpack makes. On Windows, guessinggame-<version>-win64.zip: the program, README.txt and
-# LICENSE.txt with Windows line endings, and the arith library in a folder of its own; and
-# beside it guessinggame-<version>-win64.msi, which installs the game for the current user.
+# What cpack makes. On Windows, guessinggame-<version>-win64.zip, the player's: the program,
+# README.txt and LICENSE.txt with Windows line endings; guessinggame-<version>-win64.msi, which
+# installs the same files for the current user; and arith-<version>-windows.zip, for MinGW
+# programmers: the arith header, its CMake package, arith.pc and LICENSE.txt.
 # Elsewhere the Debian packages, as a distribution splits them: guessinggame (the game, its
 # manual page and its desktop files) and libarith-dev (the arith header, its CMake and
 # pkg-config files), each with its copyright file and compressed changelog; or, with
@@ -10,7 +11,18 @@
 set(CPACK_PACKAGE_NAME guessinggame)
 set(CPACK_PACKAGE_VENDOR "The guessinggame authors")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-# The time stamps and the file order of the archives are fixed when cpack runs.
+set(CPACK_PACKAGE_CHECKSUM SHA256)
+# The time stamps and the file order of the archives are fixed when cpack runs; the time, unless
+# the caller sets SOURCE_DATE_EPOCH, is that of the changelog's newest entry.
+set(changelog ${PROJECT_SOURCE_DIR}/cmake/debian/changelog)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog})
+execute_process(COMMAND ${CMAKE_COMMAND} -DCHANGELOG=${changelog} -DFORMAT=epoch -DOUT=${PROJECT_BINARY_DIR}/changelog-epoch
+        -P ${PROJECT_SOURCE_DIR}/cmake/changelog.cmake
+    RESULT_VARIABLE failed)
+if(failed)
+    message(FATAL_ERROR "no date in the changelog's newest entry")
+endif()
+file(STRINGS ${PROJECT_BINARY_DIR}/changelog-epoch GUESS_CHANGELOG_EPOCH)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cpack-options.cmake)
 configure_file(${PROJECT_SOURCE_DIR}/cmake/cpack-options.cmake.in ${CPACK_PROJECT_CONFIG_FILE} @ONLY)
 
@@ -22,8 +34,14 @@ if(WIN32)
         configure_file(${PROJECT_SOURCE_DIR}/${from} ${PROJECT_BINARY_DIR}/${to} @ONLY NEWLINE_STYLE CRLF)
         install(FILES ${PROJECT_BINARY_DIR}/${to} DESTINATION . COMPONENT game)
     endforeach()
+    install(FILES ${PROJECT_BINARY_DIR}/LICENSE.txt DESTINATION . COMPONENT arith)
+    # One ZIP for each component, each with a top folder named as the ZIP.
     set(CPACK_GENERATOR ZIP)
+    set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
+    set(CPACK_COMPONENTS_ALL game arith)
     set(CPACK_PACKAGE_FILE_NAME guessinggame-${PROJECT_VERSION}-win64)
+    set(CPACK_ARCHIVE_GAME_FILE_NAME ${CPACK_PACKAGE_FILE_NAME})
+    set(CPACK_ARCHIVE_ARITH_FILE_NAME arith-${PROJECT_VERSION}-windows)
     set(CPACK_STRIP_FILES ON)
     set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/zip-sorted.cmake)
 

@@ -1,9 +1,10 @@
 # SPDX-License-Identifier: MIT
 # Boots the build tree's Wine prefix once, as part of the build, so that tests running in
 # parallel find it ready instead of racing to create it.
-find_program(GUESS_WINEBOOT NAMES wineboot wineboot-stable REQUIRED)
 add_custom_command(OUTPUT ${GUESS_WINEPREFIX}/system.reg
-    COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${GUESS_WINEPREFIX} WINEDEBUG=-all ${GUESS_WINEBOOT} --init
+    COMMAND ${CMAKE_COMMAND} -DWINE_ENV=${CMAKE_BINARY_DIR}/wine-env.sh -DPREFIX=${GUESS_WINEPREFIX}
+        -P ${PROJECT_SOURCE_DIR}/cmake/wineboot.cmake
+    DEPENDS ${PROJECT_SOURCE_DIR}/cmake/wineboot.cmake
     COMMENT "Booting the Wine prefix for the tests"
     VERBATIM)
 add_custom_target(guessinggame_wineprefix ALL DEPENDS ${GUESS_WINEPREFIX}/system.reg)

@@ -60,8 +60,10 @@ add_custom_command(OUTPUT ${CPACK_RPM_CHANGELOG_FILE}
 add_custom_target(guess_rpm_changelog ALL DEPENDS ${CPACK_RPM_CHANGELOG_FILE})
 
 # The Packager tag comes from rpm's macro; the build ID links that rpm adds below
-# /usr/lib/.build-id are left to debuginfo packages, which these are not.
+# /usr/lib/.build-id are left to debuginfo packages, which these are not. rpmbuild keeps its
+# database in the build tree, not in the home.
 set(CPACK_RPM_SPEC_MORE_DEFINE "%global packager ${GUESS_PACKAGE_MAINTAINER}
+%global _dbpath ${PROJECT_BINARY_DIR}/rpmdb
 %global _buildhost packages.invalid
 %global clamp_mtime_to_source_date_epoch 1
 %global use_source_date_epoch_as_buildtime 1
