@@ -6,14 +6,17 @@
 #include <iostream>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "game/app/options.h"
+#include "game/logic/history.h"
 #include "game/logic/hold.h"
 #include "game/logic/play.h"
 #include "game/logic/screens.h"
 #include "game/logic/tell.h"
 #include "game/platform/console.h"
 #include "game/platform/consolebuf.h"
+#include "game/platform/filereader.h"
 #include "game/platform/inputbuf.h"
 #include "game/platform/interrupt.h"
 #include "game/platform/logfile.h"
@@ -37,13 +40,53 @@ int answer(const options& asked) {
     return EXIT_FAILURE;
 }
 
+// Shows the history of the log that asked names: 0 once it has been read, 1 when it cannot be
+// read or the history cannot be written. The log is only ever read. Standard output is written
+// as the game writes its console, so a reader gone or a full disk is told as the game tells it.
+int show_history(const options& asked, bool output_closed) {
+    if (output_closed) {
+        tell(std::cerr, "standard output", std::strerror(EBADF));
+        return EXIT_FAILURE;
+    }
+    filereader file(asked.log);
+    if (file.error() != 0) {
+        tell(std::cerr, asked.log, std::strerror(file.error()));
+        return EXIT_FAILURE;
+    }
+    interrupt::install();
+    std::ios::sync_with_stdio(false);
+    consolebuf output_buffer(1);
+    std::ostream output(&output_buffer);
+    history h(output);
+    // Blocks large enough that each read costs little, small enough to stay in the cache and to
+    // keep the memory the history takes near the smallest program's.
+    std::vector<char> block(std::size_t{128} << 10);
+    while (output_buffer.error() == 0 && !interrupt::pending()) {
+        const std::size_t n = file.read(block);
+        if (n == 0) break;
+        h.feed({block.data(), n});
+    }
+    if (interrupt::pending()) interrupt::end_process();
+    const int read_error = file.error();
+    if (read_error == 0 && output_buffer.error() == 0) h.finish(chart_width(std::getenv("COLUMNS"), console::width()));
+    output.flush();
+    if (read_error != 0) tell(std::cerr, asked.log, std::strerror(read_error));
+    if (const int output_error = output_buffer.error(); output_error != 0) {
+        tell(std::cerr, "standard output", std::strerror(output_error));
+        if (output_error == EPIPE) interrupt::end_by_broken_pipe();
+        return EXIT_FAILURE;
+    }
+    return read_error != 0 ? EXIT_FAILURE : EXIT_SUCCESS;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    keep_standard_open();
+    const unsigned closed = keep_standard_open();
     // The options come first: one that asks for no game opens no guess.txt.
     const std::span<const char* const> arguments(argv, argc > 0 ? static_cast<std::size_t>(argc) : 0);
     const options asked = read_options(arguments.empty() ? arguments : arguments.subspan(1), platform::windows);
+    if (asked.what == options::action::history) return show_history(asked, (closed & 2U) != 0);
     if (asked.what != options::action::play) return answer(asked);
     interrupt::install();
     // The game speaks through streams of its own; only std::cerr is shared with the library.

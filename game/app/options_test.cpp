@@ -16,6 +16,7 @@ struct command_line {
     options::action what;
     bool hold;
     std::string complaint;
+    std::string log = "guess.txt";
 };
 
 void PrintTo(const command_line& c, std::ostream* os) { *os << c.name; }
@@ -28,6 +29,7 @@ TEST_P(Options, AreReadAsTheUsageSays) {
     EXPECT_EQ(o.what, c.what);
     EXPECT_EQ(o.hold, c.hold);
     EXPECT_EQ(o.complaint, c.complaint);
+    EXPECT_EQ(o.log, c.log);
 }
 
 using act = options::action;
@@ -53,6 +55,29 @@ const command_line command_lines[] = {
     {"DashDashEndsTheOptions", {"--hold", "--"}, false, act::play, true, ""},
     {"AnOptionAfterDashDashIsAnArgument", {"--", "--help"}, false, act::refuse, false, "unexpected argument '--help'"},
     {"AnEmptyArgument", {""}, false, act::refuse, false, "unexpected argument ''"},
+    {"History", {"--history"}, false, act::history, false, ""},
+    {"HistoryOfAFile", {"--history", "old.txt"}, false, act::history, false, "", "old.txt"},
+    {"HistoryOfADash", {"--history", "-"}, false, act::history, false, "", "-"},
+    {"HistoryOfAFileAfterDashDash", {"--history", "--", "-x"}, false, act::history, false, "", "-x"},
+    {"HistoryTwice", {"--history", "a", "--history"}, false, act::history, false, "", "a"},
+    {"HistoryOfTwoFiles", {"--history", "a", "b"}, false, act::refuse, false, "unexpected argument 'b'", "a"},
+    {"AFileBeforeHistory", {"a", "--history"}, false, act::refuse, false, "unexpected argument 'a'"},
+    {"HistoryWithHold", {"--history", "--hold"}, false, act::refuse, true, "'--history' cannot be used with '--hold'"},
+    {"HoldWithHistory",
+     {"--hold", "--history", "a"},
+     false,
+     act::refuse,
+     true,
+     "'--history' cannot be used with '--hold'",
+     "a"},
+    {"HistoryWithHelp", {"--history", "--help"}, false, act::refuse, false, "'--history' cannot be used with '--help'"},
+    {"HistoryWithSlashQuestion", {"/?", "--history"}, true, act::refuse, false, "'--history' cannot be used with '/?'"},
+    {"HistoryWithAnUnknownOption",
+     {"--history", "--bogus"},
+     false,
+     act::refuse,
+     false,
+     "unrecognized option '--bogus'"},
 };
 
 INSTANTIATE_TEST_SUITE_P(CommandLine, Options, testing::ValuesIn(command_lines),
@@ -62,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(CommandLine, Options, testing::ValuesIn(command_lines),
 TEST(Usage, NamesEachOptionAndWhereToReadMore) {
     for (const bool windows : {false, true}) {
         const std::string text = usage(windows);
-        for (const char* option : {"--hold", "--help", "--version"})
+        for (const char* option : {"--hold", "--history", "--help", "--version"})
             EXPECT_NE(text.find("  " + std::string(option) + " "), std::string::npos) << option;
         EXPECT_EQ(text.find("/?") != std::string::npos, windows);
         EXPECT_NE(text.find("guess.txt"), std::string::npos);

@@ -49,6 +49,10 @@ public:
 
     [[nodiscard]] mode kind() const noexcept { return mode_; }
 
+    // The width in columns of the terminal or console window that standard output is; 0 when it
+    // is none, or does not say.
+    [[nodiscard]] static int width() noexcept;
+
     // Clears the screen and puts the cursor at its top left corner.
     void clear();
 

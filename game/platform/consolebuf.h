@@ -10,8 +10,9 @@ namespace guessinggame {
 
 // Opens each of the standard descriptors 0, 1 and 2 that is closed on the null device (0 for
 // reading, 1 and 2 for writing), so that no file the game opens later can take its place.
-// Call it before anything else opens a descriptor.
-void keep_standard_open() noexcept;
+// Call it before anything else opens a descriptor. It gives the descriptors it found closed:
+// bit fd of the result for descriptor fd.
+unsigned keep_standard_open() noexcept;
 
 // Buffers the console's text and writes it to a descriptor. A write that fails (the reader
 // gone, EIO, a full disk) loses the console: every later write fails too, error() tells why,

@@ -1249,5 +1249,124 @@ const flood floods[] = {
 INSTANTIATE_TEST_SUITE_P(Process, Flooded, testing::ValuesIn(floods),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
+// What --history is given to read, and where its output goes.
+enum class history_file { log, missing, directory, unreadable, read_error };
+enum class history_output { pipe, closed, full_device };
+
+struct history_row {
+    const char* name;
+    history_file file = history_file::log;
+    history_output output = history_output::pipe;
+    int exit_code = 0;
+    std::string shown{};  // standard output, exactly
+    std::string told{};   // standard error, exactly
+};
+
+void PrintTo(const history_row& c, std::ostream* os) { *os << c.name; }
+
+class History : public testing::WithParamInterface<history_row>, public Process {};
+
+const std::string history_log =
+    "\nNAME:Guest\nAGE:30\nAMOUNT: RS.500\nBETAMOUNT1:100\nLOST RS.100\nAMOUNT: RS.400\n"
+    "CURRENT AMOUNT IN HAND: RS.400\n";
+
+// --history reads its file and only reads it, answers at once without waiting on its input, and
+// says why when the file cannot be read or its output written.
+TEST_P(History, ReadsTheLogOrSaysWhyNot) {
+    const history_row& c = GetParam();
+    std::string file = "guess.txt";
+    std::function<void()> setup = [] { setenv("COLUMNS", "40", 1); };
+    switch (c.file) {
+        case history_file::log: break;
+        case history_file::missing: file = "missing.txt"; break;
+        case history_file::directory:
+            file = "folder";
+            fs::create_directory(dir_ / file);
+            break;
+        case history_file::unreadable:
+            // Root reads any file: the game then runs as nobody, who may not.
+            if (geteuid() == 0)
+                setup = [] {
+                    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(126);
+                };
+            break;
+        case history_file::read_error:
+#ifdef GUESSINGGAME_EMULATOR
+            GTEST_SKIP() << "the emulator answers for the game's /proc/self/mem";
+#endif
+            // A file that opens but fails to read: the game's own memory where nothing is mapped.
+            file = "/proc/self/mem";
+            break;
+    }
+    {
+        std::ofstream log(dir_ / "guess.txt", std::ios::binary);
+        log << history_log;
+    }
+    if (c.file == history_file::unreadable) fs::permissions(dir_ / "guess.txt", fs::perms::none);
+    int out[2];
+    int err[2];
+    int in[2];  // an input that never ends: the option must not wait on it
+    ASSERT_EQ(pipe(out), 0);
+    ASSERT_EQ(pipe(err), 0);
+    ASSERT_EQ(pipe(in), 0);
+    const int console = c.output == history_output::full_device ? open("/dev/full", O_WRONLY | O_CLOEXEC)
+                        : c.output == history_output::closed    ? -1
+                                                                : out[1];
+    const pid_t pid = start({.in = in[0], .out = console, .err = err[1], .setup = setup, .args = {"--history", file}});
+    for (const int fd : {in[0], out[1], err[1], console})
+        if (fd >= 0) close(fd);
+    const std::string shown = read_from(out[0]);
+    const std::string told = read_from(err[0]);
+    const int status = wait_for(pid);
+    for (const int fd : {in[1], out[0], err[0]}) close(fd);
+    EXPECT_TRUE(ends_as(status, std::nullopt, c.exit_code));
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(told, c.told);
+    if (c.file == history_file::unreadable) fs::permissions(dir_ / "guess.txt", fs::perms::owner_all);
+    EXPECT_EQ(log_text(), history_log);
+    EXPECT_FALSE(fs::exists(dir_ / "missing.txt"));
+}
+
+const history_row history_rows[] = {
+    {.name = "ALog",
+     .shown = "Games\n"
+              "    #  Name              Deposit  Rounds   Won      Left       Net\n"
+              "    1  Guest                 500       1     0       400      -100\n"
+              "\n"
+              "Players\n"
+              "  Name             Games  Rounds   Won  Deposited      Left       Net      Best\n"
+              "  Guest                1       1     0        500       400      -100       400\n"
+              "\n"
+              "Net results, one # for about 6.66667\n"
+              "  Guest ###############|\n"},
+    {.name = "AMissingFile",
+     .file = history_file::missing,
+     .exit_code = 1,
+     .told = "guessinggame: missing.txt: No such file or directory\n"},
+    {.name = "ADirectory",
+     .file = history_file::directory,
+     .exit_code = 1,
+     .told = "guessinggame: folder: Is a directory\n"},
+    {.name = "AnUnreadableFile",
+     .file = history_file::unreadable,
+     .exit_code = 1,
+     .told = "guessinggame: guess.txt: Permission denied\n"},
+    {.name = "AFileThatFailsToRead",
+     .file = history_file::read_error,
+     .exit_code = 1,
+     .told = "guessinggame: /proc/self/mem: Input/output error\n"},
+    {.name = "StdoutClosed",
+     .output = history_output::closed,
+     .exit_code = 1,
+     .told = "guessinggame: standard output: Bad file descriptor\n"},
+    {.name = "StdoutOnAFullDevice",
+     .output = history_output::full_device,
+     .exit_code = 1,
+     .told = "guessinggame: standard output: No space left on device\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Process, History, testing::ValuesIn(history_rows),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
 }  // namespace
 }  // namespace guessinggame

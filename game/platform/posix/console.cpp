@@ -2,6 +2,7 @@
 // The console on POSIX systems: a terminal, cleared as its terminfo description says.
 #include "game/platform/console.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -56,5 +57,11 @@ void console::clear() {
 void console::restore() noexcept {}
 
 bool console::own_window() noexcept { return false; }
+
+int console::width() noexcept {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return 0;
+    return size.ws_col;
+}
 
 }  // namespace guessinggame

@@ -23,9 +23,11 @@ constexpr std::size_t after_interrupt_chunk = 256;
 
 }  // namespace
 
-void keep_standard_open() noexcept {
+unsigned keep_standard_open() noexcept {
+    unsigned closed = 0;
     for (int fd = 0; fd <= 2; ++fd) {
         if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        closed |= 1U << fd;
         // The lowest free descriptor is fd itself, as those below it are open.
         const int null = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
         if (null >= 0 && null != fd) {
@@ -33,6 +35,7 @@ void keep_standard_open() noexcept {
             close(null);
         }
     }
+    return closed;
 }
 
 consolebuf::consolebuf(int fd) noexcept : fd_(fd) { setp(buf_.data(), buf_.data() + buf_.size()); }

@@ -83,6 +83,13 @@ void console::restore() noexcept {
     native_->changed = false;
 }
 
+int console::width() noexcept {
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    const HANDLE h = console_behind(1);
+    if (h == nullptr || !GetConsoleScreenBufferInfo(h, &info)) return 0;
+    return info.srWindow.Right - info.srWindow.Left + 1;
+}
+
 bool console::own_window() noexcept {
     DWORD processes[2];
     return own_window(GetConsoleProcessList(processes, 2), console_behind(1) != nullptr);

@@ -16,16 +16,19 @@
 
 namespace guessinggame {
 
-void keep_standard_open() noexcept {
+unsigned keep_standard_open() noexcept {
+    unsigned closed = 0;
     for (int fd = 0; fd <= 2; ++fd) {
         // A standard handle that is missing or invalid has no operating-system handle behind it.
         if (_get_osfhandle(fd) >= 0) continue;
+        closed |= 1U << fd;
         const int null = _open("NUL", fd == 0 ? _O_RDONLY : _O_WRONLY);
         if (null >= 0 && null != fd) {
             _dup2(null, fd);
             _close(null);
         }
     }
+    return closed;
 }
 
 // A console is written as UTF-16, so that it shows every script whatever its code page. Pipes

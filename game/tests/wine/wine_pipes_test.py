@@ -5,6 +5,7 @@
 Games at once in one folder share its guess.txt, with Linux games too: every line stays whole
 and none is lost. A lock of it that another program keeps is told once, and the game goes on
 without it. The input's bytes are bytes (a 0x1A does not end it), and UTF-16 input is refused.
+--history reads a log with CR LF line ends as it reads the same log with LF.
 """
 import argparse
 import collections
@@ -43,9 +44,9 @@ def folder(name):
     return path
 
 
-def start(cwd):
-    env = dict(os.environ, WINEPREFIX=ARGS.prefix, WINEDEBUG="-all")
-    return subprocess.Popen([ARGS.wine, ARGS.game], cwd=cwd, env=env, stdin=subprocess.PIPE,
+def start(cwd, *args):
+    env = dict(os.environ, WINEPREFIX=ARGS.prefix, WINEDEBUG="-all", COLUMNS="60")
+    return subprocess.Popen([ARGS.wine, ARGS.game, *args], cwd=cwd, env=env, stdin=subprocess.PIPE,
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE)
 
 
@@ -148,6 +149,37 @@ class WinePipes(unittest.TestCase):
                          b"guessinggame: standard input: UTF-16 text; answers are read as UTF-8\n")
         self.assertNotIn(b"Enter your name", out)
         self.assertEqual(log(where), b"")
+
+
+    def test_history_reads_crlf_as_lf(self):
+        where = folder("history")
+        for _ in range(2):
+            self.assertEqual(play(where, script(3).encode())[0], 0)
+        crlf = log(where)
+        self.assertIn(b"\r\n", crlf)
+        with open(os.path.join(where, "lf.txt"), "wb") as f:
+            f.write(crlf.replace(b"\r\n", b"\n"))
+        shown = {}
+        for name in ("guess.txt", "lf.txt"):
+            game = start(where, "--history", name)
+            out, err = game.communicate(b"", timeout=120)
+            self.assertEqual((game.returncode, err), (0, b""), name)
+            shown[name] = out
+        self.assertEqual(shown["guess.txt"], shown["lf.txt"])
+        text = shown["guess.txt"].decode()
+        self.assertTrue(text.startswith("Games\r\n"), text)
+        self.assertIn("  Guest                2       6", text)
+        self.assertNotIn("skipped", text)
+        self.assertEqual(log(where), crlf)
+
+    def test_history_of_a_folder_or_no_file(self):
+        where = folder("history_faults")
+        os.makedirs(os.path.join(where, "sub"))
+        for name, reason in (("sub", "Is a directory"), ("none.txt", "No such file or directory")):
+            game = start(where, "--history", name)
+            out, err = game.communicate(b"", timeout=120)
+            self.assertEqual((game.returncode, out), (1, b""), name)
+            self.assertEqual(err.replace(b"\r\n", b"\n"), f"guessinggame: {name}: {reason}\n".encode())
 
 
 def main():

@@ -1,0 +1,398 @@
+// SPDX-License-Identifier: MIT
+#include "game/logic/history.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/logic/format.h"
+#include "game/logic/gamelog.h"
+#include "game/logic/input.h"
+#include "game/logic/play.h"
+
+namespace guessinggame {
+namespace {
+
+using namespace std::string_literals;
+
+// The history of log as written at width 80, the log fed in blocks of block bytes (all at once
+// for 0).
+std::string history_of(const std::string& log, std::size_t block = 0, int width = 80) {
+    std::ostringstream out;
+    history h(out);
+    if (block == 0) block = std::max<std::size_t>(log.size(), 1);
+    for (std::size_t at = 0; at < log.size(); at += block) h.feed(std::string_view(log).substr(at, block));
+    h.finish(width);
+    return out.str();
+}
+
+std::string with_crlf(const std::string& text) {
+    std::string crlf;
+    for (const char ch : text) {
+        if (ch == '\n') crlf += '\r';
+        crlf += ch;
+    }
+    return crlf;
+}
+
+const std::string games_heading =
+    "Games\n"
+    "    #  Name              Deposit  Rounds   Won      Left       Net\n";
+const std::string players_heading =
+    "Players\n"
+    "  Name             Games  Rounds   Won  Deposited      Left       Net      Best\n";
+
+const std::string two_players_log =
+    "\nNAME:Guest\nAGE:30\nAMOUNT: RS.500\nBETAMOUNT1:100\nLOST RS.100\nAMOUNT: RS.400\nBETAMOUNT2:20\n"
+    "WON RS.200\nAMOUNT: RS.600\nCURRENT AMOUNT IN HAND: RS.600\n"
+    "\nNAME:Asha\nAGE:41\nAMOUNT: RS.1000\nBETAMOUNT1:300\nLOST RS.300\nAMOUNT: RS.700\n"
+    "CURRENT AMOUNT IN HAND: RS.700\n"
+    "\nNAME:Guest\nAGE:30\nAMOUNT: RS.200\nBETAMOUNT1:50\nWON RS.500\nAMOUNT: RS.700\n"
+    "CURRENT AMOUNT IN HAND: RS.700\n";
+const std::string two_players_history =
+    games_heading +
+    "    1  Guest                 500       2     1       600      +100\n"
+    "    2  Asha                 1000       1     0       700      -300\n"
+    "    3  Guest                 200       1     1       700      +500\n"
+    "\n" +
+    players_heading +
+    "  Guest                2       3     2        700      1300      +600       700\n"
+    "  Asha                 1       1     0       1000       700      -300       700\n"
+    "\n"
+    "Net results, one # for about 17.1429\n"
+    "  Guest                                    |###################################\n"
+    "  Asha                   ##################|\n";
+
+struct log_case {
+    const char* name;
+    std::string log;
+    std::string history;
+};
+
+void PrintTo(const log_case& c, std::ostream* os) { *os << c.name; }
+
+class HandWrittenLog : public testing::TestWithParam<log_case> {};
+
+// The whole history, the same whatever blocks the log comes in: the games, the players and the
+// chart, and the lines skipped.
+TEST_P(HandWrittenLog, ReadsAsItsHistory) {
+    const log_case& c = GetParam();
+    EXPECT_EQ(history_of(c.log), c.history);
+    for (const std::size_t block : {1U, 2U, 7U, 64U})
+        EXPECT_EQ(history_of(c.log, block), c.history) << "in blocks of " << block << " bytes";
+}
+
+const log_case hand_written_logs[] = {
+    {"TwoPlayersFinishedGames", two_players_log, two_players_history},
+    {"CrLf", with_crlf(two_players_log), two_players_history},
+    {"ByteOrderMark", "\xEF\xBB\xBF" + two_players_log, two_players_history},
+    {"CutShort",
+     "\nNAME:Guest\nAGE:30\nAMOUNT: RS.500\nBETAMOUNT1:100\nLOST RS.100\nAMOUNT: RS.400\n"
+     "\nNAME:Asha\nAGE:41\nAMOUNT: RS.1000\nBETAMOUNT1:300\n",
+     games_heading +
+         "    1  Guest                 500       1     0       400      -100  unfinished\n"
+         "    2  Asha                 1000       0     0      1000         0  unfinished\n"
+         "\n" +
+         players_heading +
+         "  Asha                 1       0     0       1000      1000         0      1000\n"
+         "  Guest                1       1     0        500       400      -100       400\n"
+         "\n"
+         "Net results, one # for about 2.85714\n"
+         "  Asha                                     |\n"
+         "  Guest ###################################|\n"},
+    {"LostToZero",
+     "\nNAME:Ravi\nAGE:22\nAMOUNT: RS.250\nBETAMOUNT1:50\nLOST RS.50\nAMOUNT: RS.200\nBETAMOUNT2:200\n"
+     "LOST RS.200\nAMOUNT: RS.0\nCURRENT AMOUNT IN HAND: RS.0\n",
+     games_heading +
+         "    1  Ravi                  250       2     0         0      -250\n"
+         "\n" +
+         players_heading +
+         "  Ravi                 1       2     0        250         0      -250         0\n"
+         "\n"
+         "Net results, one # for about 6.94444\n"
+         "  Ravi ####################################|\n"},
+    // Input that ends at the number: the stake is logged but never paid.
+    {"EndedAtTheNumber", "\nNAME:Guest\nAGE:30\nAMOUNT: RS.500\nBETAMOUNT1:100\nCURRENT AMOUNT IN HAND: RS.500\n",
+     games_heading +
+         "    1  Guest                 500       0     0       500         0\n"
+         "\n" +
+         players_heading +
+         "  Guest                1       0     0        500       500         0       500\n"
+         "\n"
+         "Net results\n"
+         "  Guest                                    |\n"},
+    // Garbage, a byte-order mark that is not at the start, an amount without its number, and a
+    // torn last line without its line feed.
+    {"LinesThatAreNotRecords",
+     "\nNAME:Guest\nAGE:30\nAMOUNT: RS.500\nBETAMOUNT1:100\nLOST RS.100\nAMOUNT: RS.400\n"
+     "this is no record\nBETAMOUNT2:20\nWON RS.2\0\xff\nWON RS.200\nAMOUNT: RS.600\n"
+     "CURRENT AMOUNT IN HAND: RS.600\n\xEF\xBB\xBFNAME:x\nAMOUNT: RS.\nCURRENT AMOU"s,
+     games_heading +
+         "    1  Guest                 500       2     1       600      +100\n"
+         "\n" +
+         players_heading +
+         "  Guest                1       2     1        500       600      +100       600\n"
+         "\n"
+         "Net results, one # for about 2.85714\n"
+         "  Guest                                    |###################################\n"
+         "\n"
+         "5 lines are not records of a game and were skipped\n"},
+    {"OneLineThatIsNoRecord", "\nNAME:Guest\nAGE:30\nAMOUNT: RS.500\n#\nCURRENT AMOUNT IN HAND: RS.500\n",
+     games_heading +
+         "    1  Guest                 500       0     0       500         0\n"
+         "\n" +
+         players_heading +
+         "  Guest                1       0     0        500       500         0       500\n"
+         "\n"
+         "Net results\n"
+         "  Guest                                    |\n"
+         "\n"
+         "1 line is not a record of a game and was skipped\n"},
+    // Escape sequences, a BEL, a C1 control, a line separator and DEL are masked; a UTF-8 letter
+    // and a byte that is no UTF-8 stay.
+    {"AHostileName", "\nNAME:\x1b[2J\x1b]0;owned\x07Mal\xc2\x9bory\xe2\x80\xa8\x7f\xc4\x9b\xff\n",
+     games_heading +
+         "    1  ?[2J?]0;owned?Mal?ory??\xc4\x9b\xff         0       0     0         0         0  unfinished\n"
+         "\n" +
+         players_heading +
+         "  ?[2J?]0;owned?Mal?ory??\xc4\x9b\xff      1       0     0          0         0         0         0\n"
+         "\n"
+         "Net results\n"
+         "  ?[2J?]0;owned?M                               |\n"},
+    // Two games at once in one folder: the second takes the first one's records as its own.
+    {"TwoGamesInterleaved",
+     "\nNAME:Asha\nAGE:41\nAMOUNT: RS.1000\n\nNAME:Ravi\nAGE:22\nAMOUNT: RS.250\nBETAMOUNT1:100\nLOST RS.100\n"
+     "AMOUNT: RS.900\nBETAMOUNT1:50\nWON RS.500\nAMOUNT: RS.750\nCURRENT AMOUNT IN HAND: RS.900\n"
+     "CURRENT AMOUNT IN HAND: RS.750\n",
+     games_heading +
+         "    1  Asha                 1000       0     0      1000         0  unfinished\n"
+         "    2  Ravi                  250       2     1       750      +500  inconsistent\n"
+         "\n" +
+         players_heading +
+         "  Ravi                 1       2     1        250       750      +500       750\n"
+         "  Asha                 1       0     0       1000      1000         0      1000\n"
+         "\n"
+         "Net results, one # for about 13.8889\n"
+         "  Ravi                                     |####################################\n"
+         "  Asha                                     |\n"},
+    // A balance that does not follow, bets out of order, a bet without its outcome, and a win
+    // that is not ten times the stake.
+    {"RecordsThatDoNotAddUp",
+     "\nNAME:Mary\nAGE:30\nAMOUNT: RS.500\nBETAMOUNT1:100\nLOST RS.100\nAMOUNT: RS.500\n"
+     "CURRENT AMOUNT IN HAND: RS.500\n"
+     "\nNAME:Mary\nAGE:30\nAMOUNT: RS.500\nBETAMOUNT1:100\nLOST RS.100\nAMOUNT: RS.400\nBETAMOUNT3:100\n"
+     "WON RS.1000\nAMOUNT: RS.1400\nCURRENT AMOUNT IN HAND: RS.1400\n"
+     "\nNAME:Mary\nAGE:30\nAMOUNT: RS.500\nBETAMOUNT1:100\nBETAMOUNT2:100\nLOST RS.100\nAMOUNT: RS.400\n"
+     "CURRENT AMOUNT IN HAND: RS.400\n"
+     "\nNAME:Mary\nAGE:30\nAMOUNT: RS.500\nBETAMOUNT1:100\nWON RS.100\nAMOUNT: RS.600\n"
+     "CURRENT AMOUNT IN HAND: RS.600\n",
+     games_heading +
+         "    1  Mary                  500       1     0       500         0  inconsistent\n"
+         "    2  Mary                  500       2     1      1400      +900  inconsistent\n"
+         "    3  Mary                  500       1     0       400      -100  inconsistent\n"
+         "    4  Mary                  500       1     1       600      +100  inconsistent\n"
+         "\n" +
+         players_heading +
+         "  Mary                 4       5     2       2000      2900      +900      1400\n"
+         "\n"
+         "Net results, one # for about 25\n"
+         "  Mary                                     |####################################\n"},
+    // Amounts of more than six digits are logged rounded: a balance still follows from them.
+    {"RoundedAmounts",
+     "\nNAME:Big\nAGE:50\nAMOUNT: RS.999999\nBETAMOUNT1:99999.9\nWON RS.999999\nAMOUNT: RS.2e+06\n"
+     "BETAMOUNT2:0.25\nLOST RS.0.25\nAMOUNT: RS.2e+06\nCURRENT AMOUNT IN HAND: RS.2e+06\n",
+     games_heading +
+         "    1  Big                999999       2     1     2e+06    +1e+06\n"
+         "\n" +
+         players_heading +
+         "  Big                  1       2     1     999999     2e+06    +1e+06     2e+06\n"
+         "\n"
+         "Net results, one # for about 27777.8\n"
+         "  Big                                     |####################################\n"},
+    {"EmptyFile", "", "The log holds no games.\n"},
+    {"NothingButGarbage", "AGE:30\nAMOUNT: RS.500\n\nplain text\r\n\x01\x02",
+     "The log holds no games.\n"
+     "\n"
+     "4 lines are not records of a game and were skipped\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(History, HandWrittenLog, testing::ValuesIn(hand_written_logs),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// A line longer than any record keeps its start only, wherever the blocks cut it: a name is cut
+// as the game cuts one typed, and anything else is one line skipped.
+TEST(History, ALongLineIsReadByItsStart) {
+    const std::string name(5000, 'n');
+    const std::string log = "\nNAME:" + name + "\nAGE:30\nAMOUNT: RS.500\n" + std::string(5000, 'g') + "\r\n" +
+                            "CURRENT AMOUNT IN HAND: RS.500\n";
+    const std::string whole = history_of(log);
+    EXPECT_NE(whole.find("  " + name.substr(0, max_name) + "       500 "), std::string::npos) << whole;
+    EXPECT_EQ(whole.find(name.substr(0, max_name + 1)), std::string::npos);
+    EXPECT_NE(whole.find("\n1 line is not a record of a game and was skipped\n"), std::string::npos);
+    for (const std::size_t block : {1U, 1000U, 1101U, 4096U}) EXPECT_EQ(history_of(log, block), whole) << block;
+}
+
+// The chart fits the width it is given, its centre line in the middle and the largest net
+// result's bar filling its half.
+TEST(History, TheChartFitsItsWidth) {
+    for (const int width : {12, 20, 40, 80, 200}) {
+        const std::string text = history_of(two_players_log, 0, width);
+        const std::string chart = text.substr(text.find("Net results"));
+        std::istringstream lines(chart.substr(chart.find('\n') + 1));
+        std::vector<std::string> bars;
+        for (std::string line; std::getline(lines, line);) bars.push_back(line);
+        ASSERT_EQ(bars.size(), 2U) << chart;
+        const std::size_t centre = bars[0].find('|');
+        const std::size_t half = bars[0].size() - centre - 1;  // Guest's gain fills its half
+        EXPECT_LE(bars[0].size(), static_cast<std::size_t>(width)) << chart;
+        EXPECT_EQ(bars[1].find('|'), centre) << chart;
+        // Asha's loss is half of Guest's gain, to the nearest place.
+        const auto loss = static_cast<std::size_t>(std::count(bars[1].begin(), bars[1].end(), '#'));
+        EXPECT_LE(loss * 2, half + 1) << chart;
+        EXPECT_GE(loss * 2 + 1, half) << chart;
+    }
+}
+
+TEST(History, ChartWidth) {
+    struct {
+        const char* columns;
+        int console;
+        int width;
+    } const cases[] = {
+        {nullptr, 0, 80},  {nullptr, 132, 132},
+        {"120", 0, 120},   {"120", 60, 120},
+        {"abc", 100, 100}, {"", 0, 80},
+        {"0", 0, 80},      {"-5", 90, 90},
+        {"12x", 0, 80},    {"99999", 0, max_width},
+        {" 40", 50, 50},   {nullptr, -1, 80},
+        {"1", 0, 1},       {nullptr, 5000, max_width},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(chart_width(c.columns, c.console), c.width) << (c.columns ? c.columns : "unset") << " " << c.console;
+}
+
+// One game as it was played: what the log must give back.
+struct played {
+    std::string name;
+    double deposit = 0;
+    std::int64_t rounds = 0;
+    std::int64_t won = 0;
+    double left = 0;
+    bool finished = true;
+};
+
+// Plays one random game into the log: whole amounts and fractions, balances of more than six
+// digits (logged rounded), stakes of nothing and of everything, a game ended at the number
+// prompt, and games killed after any record.
+played play_random_game(std::mt19937_64& gen, gamelog& writer, const std::string& name) {
+    std::uniform_int_distribution<int> percent(0, 99);
+    std::uniform_real_distribution<double> share(0, 1);
+    played p{name};
+    const int kind = percent(gen);
+    p.deposit = kind < 50   ? std::floor(share(gen) * 10000) + 1
+                : kind < 80 ? std::round(share(gen) * 100000) / 4 + 0.25
+                            : share(gen) * 1e7 + 1;
+    writer.header(p.name, 30, p.deposit);
+    p.left = p.deposit;
+    p.finished = false;
+    const int rounds = std::uniform_int_distribution<int>(0, 25)(gen);
+    for (int r = 1; r <= rounds && p.left > 0; ++r) {
+        const int how = percent(gen);
+        const double stake = how < 5    ? 0
+                             : how < 15 ? p.left
+                                        : std::min(std::round(share(gen) * p.left * 4) / 4, p.left);
+        writer.bet(r, stake);
+        if (percent(gen) < 3) return p;  // killed at the number prompt
+        if (percent(gen) < 3) break;     // input ended at the number: closed, the stake unpaid
+        const bool won = percent(gen) < 20;
+        if (won) {
+            p.left += play::payout * stake;
+            writer.won(play::payout * stake, p.left);
+        } else {
+            p.left -= stake;
+            writer.lost(stake, p.left);
+        }
+        ++p.rounds;
+        if (won) ++p.won;
+        if (percent(gen) < 3) return p;  // killed after the outcome
+    }
+    if (percent(gen) < 5) return p;  // killed at the play-again question
+    writer.closing(p.left);
+    p.finished = true;
+    return p;
+}
+
+// Each player's totals over the games played.
+std::map<std::string, player_summary> totals(const std::vector<played>& games) {
+    std::map<std::string, player_summary> sums;
+    for (const played& p : games) {
+        player_summary& s = sums[p.name];
+        s.best = s.games == 0 ? p.left : std::max(s.best, p.left);
+        ++s.games;
+        s.rounds += p.rounds;
+        s.won += p.won;
+        s.deposited += p.deposit;
+        s.left += p.left;
+    }
+    return sums;
+}
+
+// Random games written by the game's own log writer, fed in blocks of random sizes: each reads
+// back as it was played, and every player's totals are the sums of their games.
+TEST(History, GamesWrittenByTheLogReadBackAsPlayed) {
+    std::mt19937_64 gen(26);
+    const std::vector<std::string> names = {"Asha", "Guest", "Mary Ann", " ", "", "\xe6\x97\xa5\xe6\x9c\xac"};
+    std::uniform_int_distribution<std::size_t> pick_name(0, names.size() - 1);
+    for (int trial = 0; trial < 40; ++trial) {
+        std::ostringstream log;
+        gamelog writer(log);
+        std::vector<played> games(std::uniform_int_distribution<std::size_t>(1, 30)(gen));
+        for (played& p : games) p = play_random_game(gen, writer, names[pick_name(gen)]);
+
+        std::vector<game_summary> read;
+        log_reader reader([&read](const game_summary& g) { read.push_back(g); });
+        const std::string text = log.str();
+        const std::size_t block = std::uniform_int_distribution<std::size_t>(1, 300)(gen);
+        for (std::size_t at = 0; at < text.size(); at += block) reader.feed(std::string_view(text).substr(at, block));
+        reader.finish();
+
+        ASSERT_EQ(read.size(), games.size()) << text;
+        for (std::size_t g = 0; g < games.size(); ++g) {
+            SCOPED_TRACE("trial " + std::to_string(trial) + ", game " + std::to_string(g + 1));
+            const played& p = games[g];
+            const game_summary& r = read[g];
+            EXPECT_EQ(r.number, g + 1);
+            EXPECT_EQ(r.name, p.name);
+            EXPECT_TRUE(same_money(r.deposit, p.deposit)) << r.deposit << " " << p.deposit;
+            EXPECT_EQ(r.rounds, p.rounds);
+            EXPECT_EQ(r.won, p.won);
+            EXPECT_TRUE(same_money(r.left, p.left)) << r.left << " " << p.left;
+            EXPECT_EQ(r.finished, p.finished);
+            EXPECT_TRUE(r.consistent);
+        }
+        EXPECT_EQ(reader.skipped(), 0U);
+
+        const std::map<std::string, player_summary> sums = totals(games);
+        ASSERT_EQ(reader.players().size(), sums.size());
+        for (const player_summary& r : reader.players()) {
+            SCOPED_TRACE("trial " + std::to_string(trial) + ", player '" + r.name + "'");
+            const player_summary& s = sums.at(r.name);
+            EXPECT_EQ(r.games, s.games);
+            EXPECT_EQ(r.rounds, s.rounds);
+            EXPECT_EQ(r.won, s.won);
+            // Each amount was logged to six significant digits.
+            EXPECT_NEAR(r.deposited, s.deposited, 1e-5 * s.deposited);
+            EXPECT_NEAR(r.left, s.left, 1e-5 * s.left);
+            EXPECT_TRUE(same_money(r.best, s.best)) << r.best << " " << s.best;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace guessinggame

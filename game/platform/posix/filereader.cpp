@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: MIT
+// A file read on POSIX systems: a descriptor opened read-only, read(2) in blocks.
+#include "game/platform/filereader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "game/platform/interrupt.h"
+#include "game/platform/posix/wait.h"
+
+namespace guessinggame {
+
+filereader::filereader(const std::string& path) noexcept {
+    const int fd = open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        error_ = errno;
+        return;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        close(fd);
+        error_ = EISDIR;
+        return;
+    }
+    file_ = fd;
+}
+
+filereader::~filereader() {
+    if (file_ >= 0) close(static_cast<int>(file_));
+}
+
+std::size_t filereader::read(std::span<char> buffer) noexcept {
+    if (file_ < 0 || error_ != 0) return 0;
+    const int fd = static_cast<int>(file_);
+    const ssize_t n = interrupt::retry([&] { return ::read(fd, buffer.data(), buffer.size()); }, interrupt::pending);
+    if (n >= 0) return static_cast<std::size_t>(n);
+    error_ = errno;
+    return 0;
+}
+
+}  // namespace guessinggame
