@@ -170,6 +170,13 @@ protected:
     fs::path dir_;
 };
 
+// Standard error without what a coverage build's runtime says when a file-size limit leaves no
+// room for its profile: that is the build's word, not the game's.
+std::string without_profile_errors(const std::string& text) {
+    static const std::regex profile_error("LLVM Profile Error: [^\n]*\n");
+    return std::regex_replace(text, profile_error, "");
+}
+
 // The first winning number, as the never seeded generator gives it.
 int first_draw() {
     std::srand(1);
@@ -869,7 +876,7 @@ protected:
                                                                                 : read_from(from_game[0]);
             close(from_game[0]);
         }
-        run.told = read_from(errors[0]);
+        run.told = without_profile_errors(read_from(errors[0]));
         close(errors[0]);
         run.status = wait_for(pid);
         if (c.log == log_setup::fifo_stalled) {
