@@ -748,6 +748,10 @@ struct fault {
     bool sigpipe_ignored = false;  // by whoever started the game
     bool sigpipe_blocked = false;  // likewise
     log_setup log = log_setup::file;
+    // Each write to this descriptor ("stdout", or "guess.txt": the log) returns 0, leaving errno
+    // as stale_errno, through a write preloaded into the game.
+    const char* writes_nothing_to = nullptr;
+    int stale_errno = 0;
     std::string input{};  // sent at once
     std::string at{};     // if set: the console text after which `then` happens
     midway then = midway::nothing;
@@ -902,6 +906,11 @@ protected:
     // What the row asks of the game's own process before it starts: limits, and the signals that
     // whoever started it ignored or blocked.
     static void set_up_child(const fault& c) {
+        if (c.writes_nothing_to != nullptr) {
+            setenv("LD_PRELOAD", GUESS_WRITE_RETURNS_ZERO, 1);
+            setenv("GUESS_WRITE_RETURNS_0", c.writes_nothing_to, 1);
+            setenv("GUESS_WRITE_ERRNO", std::to_string(c.stale_errno).c_str(), 1);
+        }
         if (c.log == log_setup::size_limit) {
             const rlimit limit{60, 60};
             setrlimit(RLIMIT_FSIZE, &limit);
@@ -1019,6 +1028,9 @@ TEST_P(Faulty, EndsSoundlyAndSaysWhatWentWrong) {
     fs::create_directory(clean_dir);
     const fs::path log_path = game_dir / "guess.txt";
     if (const std::string why = set_up_log(c, game_dir, mounted_); !why.empty()) GTEST_SKIP() << why;
+#ifdef GUESSINGGAME_EMULATOR
+    if (c.writes_nothing_to != nullptr) GTEST_SKIP() << "the emulator's own writes would be preloaded too";
+#endif
 
     const faulty_run run = play(c, game_dir);
     const std::string log = fs::is_regular_file(log_path) ? log_text(game_dir) : "";
@@ -1179,6 +1191,39 @@ const fault faults[] = {
      .log_is = ex::exactly,
      .log_text = stall_filler + header500},
 };
+
+// A write that returns 0 takes nothing and says nothing: whatever errno an earlier call left
+// (none, EAGAIN, EINTR), the game neither tries it for ever nor waits, and tells it as EIO on
+// the console and as a full disk on the log.
+fault console_writes_nothing(const char* name, int stale_errno) {
+    return {.name = name,
+            .writes_nothing_to = "stdout",
+            .stale_errno = stale_errno,
+            .input = lose_one,
+            .console_is = ex::exactly,
+            .errors = "guessinggame: standard output: Input/output error\n",
+            .exit_code = 1,
+            .log_is = ex::well_formed};
+}
+fault log_writes_nothing(const char* name, int stale_errno) {
+    return {.name = name,
+            .writes_nothing_to = "guess.txt",
+            .stale_errno = stale_errno,
+            .input = lose_one,
+            .errors = log_told("No space left on device", true),
+            .log_is = ex::exactly};
+}
+const fault writes_of_nothing[] = {
+    console_writes_nothing("StdoutWriteReturns0", 0),
+    console_writes_nothing("StdoutWriteReturns0AfterEagain", EAGAIN),
+    console_writes_nothing("StdoutWriteReturns0AfterEintr", EINTR),
+    log_writes_nothing("LogWriteReturns0", 0),
+    log_writes_nothing("LogWriteReturns0AfterEagain", EAGAIN),
+    log_writes_nothing("LogWriteReturns0AfterEintr", EINTR),
+};
+
+INSTANTIATE_TEST_SUITE_P(WriteReturns0, Faulty, testing::ValuesIn(writes_of_nothing),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Process, Faulty, testing::ValuesIn(faults),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
