@@ -27,6 +27,8 @@ function(guess_coverage_report)
     add_custom_target(coverage_profiles_cleared ALL
         COMMAND ${CMAKE_COMMAND} -E rm -rf ${GUESS_COVERAGE_PROFILES}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${GUESS_COVERAGE_PROFILES}
+        # Some tests run the game as another user: it writes its profile here too.
+        COMMAND chmod 1777 ${GUESS_COVERAGE_PROFILES}
         VERBATIM)
     set(objects)
     foreach(target IN ITEMS guessinggame game_logic_test game_platform_test game_app_test game_check_test

@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <grp.h>
+#include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -745,8 +747,11 @@ struct fault {
     const char* name;
     input_setup stdin_is = input_setup::pipe;
     console_setup console = console_setup::pipe;
-    bool sigpipe_ignored = false;  // by whoever started the game
-    bool sigpipe_blocked = false;  // likewise
+    bool stderr_closed = false;
+    rlim_t open_files = 0;             // the game's limit of open descriptors, when set
+    bool dev_null_unreadable = false;  // as for a user that /dev/null's mode 0622 leaves out
+    bool sigpipe_ignored = false;      // by whoever started the game
+    bool sigpipe_blocked = false;      // likewise
     log_setup log = log_setup::file;
     // Each write to this descriptor ("stdout", or "guess.txt": the log) returns 0, leaving errno
     // as stale_errno, through a write preloaded into the game.
@@ -854,8 +859,11 @@ protected:
         // and so flushes its console, depends on the input alone; unless it is fed slowly.
         if (c.stdin_is != input_setup::non_blocking_fed_slowly) feed(c.input);
         const int console_out = open_console(c.console, from_game);
-        const pid_t pid = start(
-            {.in = to_game[0], .out = console_out, .err = errors[1], .setup = [&c] { set_up_child(c); }, .cwd = dir});
+        const pid_t pid = start({.in = to_game[0],
+                                 .out = console_out,
+                                 .err = c.stderr_closed ? -1 : errors[1],
+                                 .setup = [&c, &dir] { set_up_child(c, dir); },
+                                 .cwd = dir});
         for (const int fd : {to_game[0], console_out, errors[1]})
             if (fd >= 0) close(fd);
         if (c.stdin_is == input_setup::non_blocking_fed_slowly) {
@@ -905,7 +913,12 @@ protected:
 
     // What the row asks of the game's own process before it starts: limits, and the signals that
     // whoever started it ignored or blocked.
-    static void set_up_child(const fault& c) {
+    static void set_up_child(const fault& c, const fs::path& dir) {
+        if (c.open_files != 0) {
+            const rlimit limit{c.open_files, c.open_files};
+            setrlimit(RLIMIT_NOFILE, &limit);
+        }
+        if (c.dev_null_unreadable) make_dev_null_unreadable(dir);
         if (c.writes_nothing_to != nullptr) {
             setenv("LD_PRELOAD", GUESS_WRITE_RETURNS_ZERO, 1);
             setenv("GUESS_WRITE_RETURNS_0", c.writes_nothing_to, 1);
@@ -922,6 +935,28 @@ protected:
             sigaddset(&pipe_signal, SIGPIPE);
             sigprocmask(SIG_BLOCK, &pipe_signal, nullptr);
         }
+    }
+
+    // In a mount namespace of the game's own, a /dev/null of mode 0622 stands over the real one,
+    // and the game runs as nobody, so that it can write /dev/null but not read it.
+    static void make_dev_null_unreadable(const fs::path& dir) {
+        const auto fail = [](const char* what) {
+            const std::string text =
+                std::string("setting up the unreadable /dev/null: ") + what + ": " + std::strerror(errno) + "\n";
+            (void)!write(STDERR_FILENO, text.data(), text.size());
+            _exit(126);
+        };
+        const fs::path null = dir.parent_path() / "null";
+        const int fd = open(null.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0 || fchmod(fd, 0622) != 0) fail("the stand-in");
+        close(fd);
+        // Private first: the stand-in must never show in the test's own namespace.
+        if (unshare(CLONE_NEWNS) != 0) fail("unshare");
+        if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) fail("a private /");
+        if (mount(null.c_str(), "/dev/null", nullptr, MS_BIND, nullptr) != 0) fail("the bind mount");
+        const gid_t nogroup = 65534;
+        const uid_t nobody = 65534;
+        if (setgroups(0, nullptr) != 0 || setgid(nogroup) != 0 || setuid(nobody) != 0) fail("becoming nobody");
     }
 
     // Makes what the row says happen while the game plays.
@@ -1030,7 +1065,13 @@ TEST_P(Faulty, EndsSoundlyAndSaysWhatWentWrong) {
     if (const std::string why = set_up_log(c, game_dir, mounted_); !why.empty()) GTEST_SKIP() << why;
 #ifdef GUESSINGGAME_EMULATOR
     if (c.writes_nothing_to != nullptr) GTEST_SKIP() << "the emulator's own writes would be preloaded too";
+    if (c.open_files != 0) GTEST_SKIP() << "the emulator holds descriptors of its own";
 #endif
+    if (c.dev_null_unreadable) {
+        if (geteuid() != 0) GTEST_SKIP() << "a /dev/null of another mode needs root, in a mount namespace";
+        // The game runs as nobody: its folder is open to all.
+        fs::permissions(game_dir, fs::perms::all);
+    }
 
     const faulty_run run = play(c, game_dir);
     const std::string log = fs::is_regular_file(log_path) ? log_text(game_dir) : "";
@@ -1104,6 +1145,20 @@ const fault faults[] = {
      .console = cs::closed,
      .console_is = ex::not_read,
      .log_is = ex::exactly},
+    // The game's own descriptors never take the place of a closed standard one.
+    {.name = "StdinAndStdoutClosedAndDevNullUnreadable",
+     .stdin_is = is::closed,
+     .console = cs::closed,
+     .dev_null_unreadable = true,
+     .console_is = ex::not_read,
+     .log_is = ex::exactly},
+    // Room for the game's own descriptors and the log, and none to spare.
+    {.name = "StderrClosedAndFourDescriptors",
+     .stderr_closed = true,
+     .open_files = 4,
+     .input = lose_one,
+     .log_is = ex::as_without_fault},
+    {.name = "SixDescriptors", .open_files = 6, .input = lose_one},
     {.name = "LogIsADirectory",
      .log = ls::directory,
      .input = lose_one,
