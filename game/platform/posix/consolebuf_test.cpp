@@ -287,5 +287,22 @@ TEST(Consolebuf, AFailedWriteLosesTheConsole) {
     (void)std::signal(SIGPIPE, previous);
 }
 
+// A write that finds the buffer full flushes it first: when that flush fails, the write fails
+// too, however little it hands on, and the stream goes bad.
+TEST(Consolebuf, AWriteWhoseFlushFailsFails) {
+    const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    {
+        consolebuf out_buf(full);
+        std::ostream out(&out_buf);
+        out << std::string(8192, 'x');  // exactly the buffer: nothing written yet
+        EXPECT_TRUE(out.good());
+        out.write("c", 1);
+        EXPECT_TRUE(out.bad());
+        EXPECT_EQ(out_buf.error(), ENOSPC);
+    }
+    close(full);
+}
+
 }  // namespace
 }  // namespace guessinggame
