@@ -583,6 +583,45 @@ const interruption interruptions[] = {
 INSTANTIATE_TEST_SUITE_P(Process, Interrupted, testing::ValuesIn(interruptions),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
+// As PID 1 of a PID namespace (a container's first process) the game's own re-raised signal does
+// not end it, as no signal that init does not catch does: it exits with 128 and the signal's
+// number instead, as a shell reports a process that the signal killed.
+TEST_F(Process, AsTheFirstProcessOfANamespaceAnInterruptedGameExitsWith128AndTheSignal) {
+    if (geteuid() != 0) GTEST_SKIP() << "a PID namespace needs root";
+#ifdef GUESSINGGAME_EMULATOR
+    GTEST_SKIP() << "the emulator would be the namespace's first process";
+#endif
+    int to_game[2] = {-1, -1};
+    int from_game[2] = {-1, -1};
+    ASSERT_EQ(pipe(to_game), 0);
+    ASSERT_EQ(pipe(from_game), 0);
+    // The child that start makes stays outside and waits; its own child, the game, is PID 1 of the
+    // new namespace. The child exits with the game's exit status, or 200 and the signal it died of.
+    const pid_t outside = start({.in = to_game[0], .out = from_game[1], .err = from_game[1], .setup = [] {
+                                     setpgid(0, 0);
+                                     if (unshare(CLONE_NEWPID) != 0) _exit(125);
+                                     const pid_t game = fork();
+                                     if (game == 0) return;
+                                     (void)signal(SIGINT, SIG_IGN);
+                                     int status = 0;
+                                     while (waitpid(game, &status, 0) == -1 && errno == EINTR) {
+                                     }
+                                     _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 200 + WTERMSIG(status));
+                                 }});
+    close(to_game[0]);
+    close(from_game[1]);
+    ASSERT_EQ(send(to_game[1], "\nGuest\n30\n500\n"), 0);
+    const std::string shown = read_from(from_game[0], "Guest,enter money to bet : RS.");
+    ASSERT_NE(shown.find("Guest,enter money to bet : RS."), std::string::npos) << shown;
+    kill(-outside, SIGINT);  // the game and the child that waits for it, which ignores it
+    const std::string rest = read_from(from_game[0]);
+    close(from_game[0]);
+    close(to_game[1]);
+    EXPECT_TRUE(ends_as(wait_for(outside), std::nullopt, 128 + SIGINT));
+    EXPECT_NE(rest.find(farewell_line + "500\n"), std::string::npos) << rest;
+    EXPECT_EQ(log_text(), header500 + "CURRENT AMOUNT IN HAND: RS.500\n");
+}
+
 // Signals at random moments of fast scripted games: every log is well formed and closed once.
 TEST_F(Process, InterruptedAtAnyMomentTheLogIsClosedExactlyOnce) {
     const std::string script = long_script(300);
