@@ -676,6 +676,51 @@ TEST_F(Process, AnInterruptionFreesAGameBlockedOnAStalledConsole) {
     EXPECT_LT(count(log, "BETAMOUNT"), 300U) << log;
 }
 
+// A console write that the interruption cuts (EINTR) goes on once the reader takes more: the
+// console is not lost, the game's first screen arrives whole and nothing is said on standard error.
+TEST_F(Process, AConsoleWriteCutByAnInterruptionGoesOn) {
+    int to_game[2] = {-1, -1};
+    int from_game[2] = {-1, -1};
+    int errors[2] = {-1, -1};
+    ASSERT_EQ(pipe(to_game), 0);
+    ASSERT_EQ(pipe(from_game), 0);
+    ASSERT_EQ(pipe(errors), 0);
+    // A console pipe already full: the game's first write waits and takes nothing, so that the
+    // signal cuts it with EINTR.
+    ASSERT_EQ(fcntl(from_game[1], F_SETPIPE_SZ, 4096), 4096);
+    const std::string filler(4096, '.');
+    ASSERT_EQ(send(from_game[1], filler), 0);
+    const pid_t pid = start({.in = to_game[0], .out = from_game[1], .err = errors[1]});
+    close(to_game[0]);
+    close(from_game[1]);
+    close(errors[1]);
+    // Once the kernel says the game waits in its pipe write (where it can tell), the signal; the
+    // reader reads once the write has ended, cut, so that it is not the reader that ends it.
+    const auto in_pipe_write = [pid] {
+        std::string wchan;
+        std::ifstream("/proc/" + std::to_string(pid) + "/wchan") >> wchan;
+        return wchan.find("pipe_write") != std::string::npos;
+    };
+    const auto wait_until = [](auto&& holds, std::chrono::milliseconds step) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!holds() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(step);
+        return holds();
+    };
+    EXPECT_TRUE(wait_until(in_pipe_write, std::chrono::milliseconds(20))) << "the game was not seen in its write";
+    kill(pid, SIGINT);
+    EXPECT_TRUE(wait_until([&] { return !in_pipe_write(); }, std::chrono::milliseconds(1)));
+    // Woken, the write looks for room once more before it sees the signal: a moment for that,
+    // well within the grace the game then gives its reader.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const std::string shown = read_from(from_game[0]);
+    const std::string told = read_from(errors[0]);
+    for (const int fd : {to_game[1], from_game[0], errors[0]}) close(fd);
+    EXPECT_TRUE(ends_as(wait_for(pid), SIGINT));
+    EXPECT_EQ(told, "");
+    EXPECT_EQ(shown.substr(0, filler.size()), filler);
+    EXPECT_NE(shown.find(banner_screen()), std::string::npos) << shown.substr(filler.size());
+}
+
 // Games played at once in one folder, half of them under a file-size limit that cuts their
 // records short: every line of the shared log is whole, and no record of a healthy game is lost.
 // The healthy games stake 1 and the limited ones 2, so that each one's lines can be told apart.
