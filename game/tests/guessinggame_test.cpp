@@ -622,6 +622,30 @@ TEST_F(Process, AsTheFirstProcessOfANamespaceAnInterruptedGameExitsWith128AndThe
     EXPECT_EQ(log_text(), header500 + "CURRENT AMOUNT IN HAND: RS.500\n");
 }
 
+// A signal that whoever started the game ignored, as nohup ignores SIGHUP, stays ignored: the
+// game plays on through it and ends as the game without it.
+TEST_F(Process, ASignalIgnoredByWhoeverStartedTheGameStaysIgnored) {
+    int to_game[2] = {-1, -1};
+    int from_game[2] = {-1, -1};
+    ASSERT_EQ(pipe(to_game), 0);
+    ASSERT_EQ(pipe(from_game), 0);
+    const pid_t pid = start(
+        {.in = to_game[0], .out = from_game[1], .err = from_game[1], .setup = [] { (void)signal(SIGHUP, SIG_IGN); }});
+    close(to_game[0]);
+    close(from_game[1]);
+    ASSERT_EQ(send(to_game[1], "\nGuest\n30\n500\n"), 0);
+    std::string shown = read_from(from_game[0], "Guest,enter money to bet : RS.");
+    ASSERT_NE(shown.find("Guest,enter money to bet : RS."), std::string::npos) << shown;
+    kill(pid, SIGHUP);
+    ASSERT_EQ(send(to_game[1], "100\n" + losing_guess() + "\nn\n"), 0);
+    close(to_game[1]);
+    shown += read_from(from_game[0]);
+    close(from_game[0]);
+    EXPECT_TRUE(ends_as(wait_for(pid), std::nullopt, 0));
+    EXPECT_NE(shown.find(farewell_line + "400\n"), std::string::npos) << shown;
+    EXPECT_EQ(log_text(), header500 + "BETAMOUNT1:100\nLOST RS.100\nAMOUNT: RS.400\nCURRENT AMOUNT IN HAND: RS.400\n");
+}
+
 // Signals at random moments of fast scripted games: every log is well formed and closed once.
 TEST_F(Process, InterruptedAtAnyMomentTheLogIsClosedExactlyOnce) {
     const std::string script = long_script(300);
