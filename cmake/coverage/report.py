@@ -99,7 +99,8 @@ def main():
         relative = source_name(root, entry["filename"])
         if product_file(relative):
             files[relative] = entry["summary"]
-    unreached = {}
+    # A file may come once for each program that has it: a line is unreached if none reaches it.
+    counts = {}
     current = None
     for line in lcov.splitlines():
         if line.startswith("SF:"):
@@ -107,8 +108,12 @@ def main():
             current = relative if relative in files else None
         elif line.startswith("DA:") and current:
             number, count = line[3:].split(",")[:2]
-            if int(count) == 0:
-                unreached.setdefault(current, []).append(int(number))
+            key = (current, int(number))
+            counts[key] = max(counts.get(key, 0), int(count))
+    unreached = {}
+    for (name, number), count in sorted(counts.items()):
+        if count == 0:
+            unreached.setdefault(name, []).append(number)
 
     width = max(len(f) for f in files)
     print(f"{'file':<{width}}  {'lines':>17}  {'branches':>17}")
