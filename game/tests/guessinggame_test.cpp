@@ -1175,6 +1175,9 @@ TEST_P(Faulty, EndsSoundlyAndSaysWhatWentWrong) {
     if (c.writes_nothing_to != nullptr) GTEST_SKIP() << "the emulator's own writes would be preloaded too";
     if (c.open_files != 0) GTEST_SKIP() << "the emulator holds descriptors of its own";
 #endif
+#ifdef GUESS_SANITIZED
+    if (c.open_files != 0) GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own";
+#endif
     if (c.dev_null_unreadable) {
         if (geteuid() != 0) GTEST_SKIP() << "a /dev/null of another mode needs root, in a mount namespace";
         // The game runs as nobody: its folder is open to all.
