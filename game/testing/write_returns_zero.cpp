@@ -27,7 +27,8 @@ const fault& the_fault() {
     static const fault f = [] {
         fault made;
         if (const char* target = std::getenv("GUESS_WRITE_RETURNS_0")) made.target = target;
-        if (const char* stale = std::getenv("GUESS_WRITE_ERRNO")) made.stale_errno = std::atoi(stale);
+        if (const char* stale = std::getenv("GUESS_WRITE_ERRNO"))
+            made.stale_errno = static_cast<int>(std::strtol(stale, nullptr, 10));
         made.next = reinterpret_cast<write_call>(dlsym(RTLD_NEXT, "write"));
         return made;
     }();
@@ -56,11 +57,11 @@ bool faulty(const fault& f, int fd) noexcept {
 
 }  // namespace
 
-extern "C" ssize_t write(int fd, const void* data, size_t size) {
+extern "C" ssize_t write(int fd, const void* buf, size_t n) {
     const fault& f = the_fault();
-    if (size > 0 && faulty(f, fd)) {
+    if (n > 0 && faulty(f, fd)) {
         errno = f.stale_errno;
         return 0;
     }
-    return f.next(fd, data, size);
+    return f.next(fd, buf, n);
 }

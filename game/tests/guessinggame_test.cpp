@@ -1051,7 +1051,7 @@ protected:
         const auto fail = [](const char* what) {
             const std::string text =
                 std::string("setting up the unreadable /dev/null: ") + what + ": " + std::strerror(errno) + "\n";
-            (void)!write(STDERR_FILENO, text.data(), text.size());
+            [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, text.data(), text.size());
             _exit(126);
         };
         const fs::path null = dir.parent_path() / "null";

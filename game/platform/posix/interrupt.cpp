@@ -12,8 +12,10 @@
 #include "game/platform/posix/wait.h"
 
 #ifdef GUESS_COVERAGE
-// clang's coverage runtime writes the process's profile at exit; this writes it at once.
-extern "C" int __llvm_profile_write_file() __attribute__((weak));  // NOLINT(bugprone-reserved-identifier)
+// clang's coverage runtime writes the process's profile at exit; this writes it at once. Its name
+// is the runtime's, reserved as the runtime's names are.
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
+extern "C" int __llvm_profile_write_file() __attribute__((weak));
 #endif
 
 namespace guessinggame::interrupt {
