@@ -725,10 +725,10 @@ TEST_F(Process, AConsoleWriteCutByAnInterruptionGoesOn) {
         std::ifstream("/proc/" + std::to_string(pid) + "/wchan") >> wchan;
         return wchan.find("pipe_write") != std::string::npos;
     };
-    const auto wait_until = [](auto&& holds, std::chrono::milliseconds step) {
+    const auto wait_until = [](auto&& condition, std::chrono::milliseconds step) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!holds() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(step);
-        return holds();
+        while (!condition() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(step);
+        return condition();
     };
     EXPECT_TRUE(wait_until(in_pipe_write, std::chrono::milliseconds(20))) << "the game was not seen in its write";
     kill(pid, SIGINT);
