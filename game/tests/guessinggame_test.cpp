@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <grp.h>
+#include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -169,6 +171,13 @@ protected:
 
     fs::path dir_;
 };
+
+// Standard error without what a coverage build's runtime says when a file-size limit leaves no
+// room for its profile: that is the build's word, not the game's.
+std::string without_profile_errors(const std::string& text) {
+    static const std::regex profile_error("LLVM Profile Error: [^\n]*\n");
+    return std::regex_replace(text, profile_error, "");
+}
 
 // The first winning number, as the never seeded generator gives it.
 int first_draw() {
@@ -578,6 +587,69 @@ const interruption interruptions[] = {
 INSTANTIATE_TEST_SUITE_P(Process, Interrupted, testing::ValuesIn(interruptions),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
+// As PID 1 of a PID namespace (a container's first process) the game's own re-raised signal does
+// not end it, as no signal that init does not catch does: it exits with 128 and the signal's
+// number instead, as a shell reports a process that the signal killed.
+TEST_F(Process, AsTheFirstProcessOfANamespaceAnInterruptedGameExitsWith128AndTheSignal) {
+    if (geteuid() != 0) GTEST_SKIP() << "a PID namespace needs root";
+#ifdef GUESSINGGAME_EMULATOR
+    GTEST_SKIP() << "the emulator would be the namespace's first process";
+#endif
+    int to_game[2] = {-1, -1};
+    int from_game[2] = {-1, -1};
+    ASSERT_EQ(pipe(to_game), 0);
+    ASSERT_EQ(pipe(from_game), 0);
+    // The child that start makes stays outside and waits; its own child, the game, is PID 1 of the
+    // new namespace. The child exits with the game's exit status, or 200 and the signal it died of.
+    const pid_t outside = start({.in = to_game[0], .out = from_game[1], .err = from_game[1], .setup = [] {
+                                     setpgid(0, 0);
+                                     if (unshare(CLONE_NEWPID) != 0) _exit(125);
+                                     const pid_t game = fork();
+                                     if (game == 0) return;
+                                     (void)signal(SIGINT, SIG_IGN);
+                                     int status = 0;
+                                     while (waitpid(game, &status, 0) == -1 && errno == EINTR) {
+                                     }
+                                     _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 200 + WTERMSIG(status));
+                                 }});
+    close(to_game[0]);
+    close(from_game[1]);
+    ASSERT_EQ(send(to_game[1], "\nGuest\n30\n500\n"), 0);
+    const std::string shown = read_from(from_game[0], "Guest,enter money to bet : RS.");
+    ASSERT_NE(shown.find("Guest,enter money to bet : RS."), std::string::npos) << shown;
+    kill(-outside, SIGINT);  // the game and the child that waits for it, which ignores it
+    const std::string rest = read_from(from_game[0]);
+    close(from_game[0]);
+    close(to_game[1]);
+    EXPECT_TRUE(ends_as(wait_for(outside), std::nullopt, 128 + SIGINT));
+    EXPECT_NE(rest.find(farewell_line + "500\n"), std::string::npos) << rest;
+    EXPECT_EQ(log_text(), header500 + "CURRENT AMOUNT IN HAND: RS.500\n");
+}
+
+// A signal that whoever started the game ignored, as nohup ignores SIGHUP, stays ignored: the
+// game plays on through it and ends as the game without it.
+TEST_F(Process, ASignalIgnoredByWhoeverStartedTheGameStaysIgnored) {
+    int to_game[2] = {-1, -1};
+    int from_game[2] = {-1, -1};
+    ASSERT_EQ(pipe(to_game), 0);
+    ASSERT_EQ(pipe(from_game), 0);
+    const pid_t pid = start(
+        {.in = to_game[0], .out = from_game[1], .err = from_game[1], .setup = [] { (void)signal(SIGHUP, SIG_IGN); }});
+    close(to_game[0]);
+    close(from_game[1]);
+    ASSERT_EQ(send(to_game[1], "\nGuest\n30\n500\n"), 0);
+    std::string shown = read_from(from_game[0], "Guest,enter money to bet : RS.");
+    ASSERT_NE(shown.find("Guest,enter money to bet : RS."), std::string::npos) << shown;
+    kill(pid, SIGHUP);
+    ASSERT_EQ(send(to_game[1], "100\n" + losing_guess() + "\nn\n"), 0);
+    close(to_game[1]);
+    shown += read_from(from_game[0]);
+    close(from_game[0]);
+    EXPECT_TRUE(ends_as(wait_for(pid), std::nullopt, 0));
+    EXPECT_NE(shown.find(farewell_line + "400\n"), std::string::npos) << shown;
+    EXPECT_EQ(log_text(), header500 + "BETAMOUNT1:100\nLOST RS.100\nAMOUNT: RS.400\nCURRENT AMOUNT IN HAND: RS.400\n");
+}
+
 // Signals at random moments of fast scripted games: every log is well formed and closed once.
 TEST_F(Process, InterruptedAtAnyMomentTheLogIsClosedExactlyOnce) {
     const std::string script = long_script(300);
@@ -630,6 +702,51 @@ TEST_F(Process, AnInterruptionFreesAGameBlockedOnAStalledConsole) {
     EXPECT_EQ(log_fault(log), "") << log;
     EXPECT_EQ(count(log, "CURRENT AMOUNT IN HAND"), 1U) << log;
     EXPECT_LT(count(log, "BETAMOUNT"), 300U) << log;
+}
+
+// A console write that the interruption cuts (EINTR) goes on once the reader takes more: the
+// console is not lost, the game's first screen arrives whole and nothing is said on standard error.
+TEST_F(Process, AConsoleWriteCutByAnInterruptionGoesOn) {
+    int to_game[2] = {-1, -1};
+    int from_game[2] = {-1, -1};
+    int errors[2] = {-1, -1};
+    ASSERT_EQ(pipe(to_game), 0);
+    ASSERT_EQ(pipe(from_game), 0);
+    ASSERT_EQ(pipe(errors), 0);
+    // A console pipe already full: the game's first write waits and takes nothing, so that the
+    // signal cuts it with EINTR.
+    ASSERT_EQ(fcntl(from_game[1], F_SETPIPE_SZ, 4096), 4096);
+    const std::string filler(4096, '.');
+    ASSERT_EQ(send(from_game[1], filler), 0);
+    const pid_t pid = start({.in = to_game[0], .out = from_game[1], .err = errors[1]});
+    close(to_game[0]);
+    close(from_game[1]);
+    close(errors[1]);
+    // Once the kernel says the game waits in its pipe write (where it can tell), the signal; the
+    // reader reads once the write has ended, cut, so that it is not the reader that ends it.
+    const auto in_pipe_write = [pid] {
+        std::string wchan;
+        std::ifstream("/proc/" + std::to_string(pid) + "/wchan") >> wchan;
+        return wchan.find("pipe_write") != std::string::npos;
+    };
+    const auto wait_until = [](auto&& condition, std::chrono::milliseconds step) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!condition() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(step);
+        return condition();
+    };
+    EXPECT_TRUE(wait_until(in_pipe_write, std::chrono::milliseconds(20))) << "the game was not seen in its write";
+    kill(pid, SIGINT);
+    EXPECT_TRUE(wait_until([&] { return !in_pipe_write(); }, std::chrono::milliseconds(1)));
+    // Woken, the write looks for room once more before it sees the signal: a moment for that,
+    // well within the grace the game then gives its reader.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const std::string shown = read_from(from_game[0]);
+    const std::string told = read_from(errors[0]);
+    for (const int fd : {to_game[1], from_game[0], errors[0]}) close(fd);
+    EXPECT_TRUE(ends_as(wait_for(pid), SIGINT));
+    EXPECT_EQ(told, "");
+    EXPECT_EQ(shown.substr(0, filler.size()), filler);
+    EXPECT_NE(shown.find(banner_screen()), std::string::npos) << shown.substr(filler.size());
 }
 
 // Games played at once in one folder, half of them under a file-size limit that cuts their
@@ -742,9 +859,16 @@ struct fault {
     const char* name;
     input_setup stdin_is = input_setup::pipe;
     console_setup console = console_setup::pipe;
-    bool sigpipe_ignored = false;  // by whoever started the game
-    bool sigpipe_blocked = false;  // likewise
+    bool stderr_closed = false;
+    rlim_t open_files = 0;             // the game's limit of open descriptors, when set
+    bool dev_null_unreadable = false;  // as for a user that /dev/null's mode 0622 leaves out
+    bool sigpipe_ignored = false;      // by whoever started the game
+    bool sigpipe_blocked = false;      // likewise
     log_setup log = log_setup::file;
+    // Each write to this descriptor ("stdout", or "guess.txt": the log) returns 0, leaving errno
+    // as stale_errno, through a write preloaded into the game.
+    const char* writes_nothing_to = nullptr;
+    int stale_errno = 0;
     std::string input{};  // sent at once
     std::string at{};     // if set: the console text after which `then` happens
     midway then = midway::nothing;
@@ -847,8 +971,11 @@ protected:
         // and so flushes its console, depends on the input alone; unless it is fed slowly.
         if (c.stdin_is != input_setup::non_blocking_fed_slowly) feed(c.input);
         const int console_out = open_console(c.console, from_game);
-        const pid_t pid = start(
-            {.in = to_game[0], .out = console_out, .err = errors[1], .setup = [&c] { set_up_child(c); }, .cwd = dir});
+        const pid_t pid = start({.in = to_game[0],
+                                 .out = console_out,
+                                 .err = c.stderr_closed ? -1 : errors[1],
+                                 .setup = [&c, &dir] { set_up_child(c, dir); },
+                                 .cwd = dir});
         for (const int fd : {to_game[0], console_out, errors[1]})
             if (fd >= 0) close(fd);
         if (c.stdin_is == input_setup::non_blocking_fed_slowly) {
@@ -873,7 +1000,7 @@ protected:
                                                                                 : read_from(from_game[0]);
             close(from_game[0]);
         }
-        run.told = read_from(errors[0]);
+        run.told = without_profile_errors(read_from(errors[0]));
         close(errors[0]);
         run.status = wait_for(pid);
         if (c.log == log_setup::fifo_stalled) {
@@ -898,7 +1025,17 @@ protected:
 
     // What the row asks of the game's own process before it starts: limits, and the signals that
     // whoever started it ignored or blocked.
-    static void set_up_child(const fault& c) {
+    static void set_up_child(const fault& c, const fs::path& dir) {
+        if (c.open_files != 0) {
+            const rlimit limit{c.open_files, c.open_files};
+            setrlimit(RLIMIT_NOFILE, &limit);
+        }
+        if (c.dev_null_unreadable) make_dev_null_unreadable(dir);
+        if (c.writes_nothing_to != nullptr) {
+            setenv("LD_PRELOAD", GUESS_WRITE_RETURNS_ZERO, 1);
+            setenv("GUESS_WRITE_RETURNS_0", c.writes_nothing_to, 1);
+            setenv("GUESS_WRITE_ERRNO", std::to_string(c.stale_errno).c_str(), 1);
+        }
         if (c.log == log_setup::size_limit) {
             const rlimit limit{60, 60};
             setrlimit(RLIMIT_FSIZE, &limit);
@@ -910,6 +1047,28 @@ protected:
             sigaddset(&pipe_signal, SIGPIPE);
             sigprocmask(SIG_BLOCK, &pipe_signal, nullptr);
         }
+    }
+
+    // In a mount namespace of the game's own, a /dev/null of mode 0622 stands over the real one,
+    // and the game runs as nobody, so that it can write /dev/null but not read it.
+    static void make_dev_null_unreadable(const fs::path& dir) {
+        const auto fail = [](const char* what) {
+            const std::string text =
+                std::string("setting up the unreadable /dev/null: ") + what + ": " + std::strerror(errno) + "\n";
+            [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, text.data(), text.size());
+            _exit(126);
+        };
+        const fs::path null = dir.parent_path() / "null";
+        const int fd = open(null.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0 || fchmod(fd, 0622) != 0) fail("the stand-in");
+        close(fd);
+        // Private first: the stand-in must never show in the test's own namespace.
+        if (unshare(CLONE_NEWNS) != 0) fail("unshare");
+        if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) fail("a private /");
+        if (mount(null.c_str(), "/dev/null", nullptr, MS_BIND, nullptr) != 0) fail("the bind mount");
+        const gid_t nogroup = 65534;
+        const uid_t nobody = 65534;
+        if (setgroups(0, nullptr) != 0 || setgid(nogroup) != 0 || setuid(nobody) != 0) fail("becoming nobody");
     }
 
     // Makes what the row says happen while the game plays.
@@ -1016,6 +1175,18 @@ TEST_P(Faulty, EndsSoundlyAndSaysWhatWentWrong) {
     fs::create_directory(clean_dir);
     const fs::path log_path = game_dir / "guess.txt";
     if (const std::string why = set_up_log(c, game_dir, mounted_); !why.empty()) GTEST_SKIP() << why;
+#ifdef GUESSINGGAME_EMULATOR
+    if (c.writes_nothing_to != nullptr) GTEST_SKIP() << "the emulator's own writes would be preloaded too";
+    if (c.open_files != 0) GTEST_SKIP() << "the emulator holds descriptors of its own";
+#endif
+#ifdef GUESS_SANITIZED
+    if (c.open_files != 0) GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own";
+#endif
+    if (c.dev_null_unreadable) {
+        if (geteuid() != 0) GTEST_SKIP() << "a /dev/null of another mode needs root, in a mount namespace";
+        // The game runs as nobody: its folder is open to all.
+        fs::permissions(game_dir, fs::perms::all);
+    }
 
     const faulty_run run = play(c, game_dir);
     const std::string log = fs::is_regular_file(log_path) ? log_text(game_dir) : "";
@@ -1089,6 +1260,20 @@ const fault faults[] = {
      .console = cs::closed,
      .console_is = ex::not_read,
      .log_is = ex::exactly},
+    // The game's own descriptors never take the place of a closed standard one.
+    {.name = "StdinAndStdoutClosedAndDevNullUnreadable",
+     .stdin_is = is::closed,
+     .console = cs::closed,
+     .dev_null_unreadable = true,
+     .console_is = ex::not_read,
+     .log_is = ex::exactly},
+    // Room for the game's own descriptors and the log, and none to spare.
+    {.name = "StderrClosedAndFourDescriptors",
+     .stderr_closed = true,
+     .open_files = 4,
+     .input = lose_one,
+     .log_is = ex::as_without_fault},
+    {.name = "SixDescriptors", .open_files = 6, .input = lose_one},
     {.name = "LogIsADirectory",
      .log = ls::directory,
      .input = lose_one,
@@ -1186,6 +1371,39 @@ const fault faults[] = {
      .log_is = ex::exactly,
      .log_text = stall_filler + header500},
 };
+
+// A write that returns 0 takes nothing and says nothing: whatever errno an earlier call left
+// (none, EAGAIN, EINTR), the game neither tries it for ever nor waits, and tells it as EIO on
+// the console and as a full disk on the log.
+fault console_writes_nothing(const char* name, int stale_errno) {
+    return {.name = name,
+            .writes_nothing_to = "stdout",
+            .stale_errno = stale_errno,
+            .input = lose_one,
+            .console_is = ex::exactly,
+            .errors = "guessinggame: standard output: Input/output error\n",
+            .exit_code = 1,
+            .log_is = ex::well_formed};
+}
+fault log_writes_nothing(const char* name, int stale_errno) {
+    return {.name = name,
+            .writes_nothing_to = "guess.txt",
+            .stale_errno = stale_errno,
+            .input = lose_one,
+            .errors = log_told("No space left on device", true),
+            .log_is = ex::exactly};
+}
+const fault writes_of_nothing[] = {
+    console_writes_nothing("StdoutWriteReturns0", 0),
+    console_writes_nothing("StdoutWriteReturns0AfterEagain", EAGAIN),
+    console_writes_nothing("StdoutWriteReturns0AfterEintr", EINTR),
+    log_writes_nothing("LogWriteReturns0", 0),
+    log_writes_nothing("LogWriteReturns0AfterEagain", EAGAIN),
+    log_writes_nothing("LogWriteReturns0AfterEintr", EINTR),
+};
+
+INSTANTIATE_TEST_SUITE_P(WriteReturns0, Faulty, testing::ValuesIn(writes_of_nothing),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Process, Faulty, testing::ValuesIn(faults),
                          [](const auto& param_info) { return std::string(param_info.param.name); });

@@ -35,6 +35,10 @@ unsigned keep_standard_open() noexcept {
             close(null);
         }
     }
+    // Where /dev/null cannot be read, standard input is an empty pipe whose writing end is closed
+    // at once: it reads as end of input, and holds descriptor 0, the lowest free one, for good.
+    int ends[2];
+    if (fcntl(0, F_GETFD) == -1 && errno == EBADF && pipe(ends) == 0) close(ends[1]);
     return closed;
 }
 

@@ -2,6 +2,7 @@
 #include "game/platform/consolebuf.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -17,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "game/platform/interrupt.h"
+#include "game/platform/posix/wait.h"
 #include "game/testing/file_size_limit.h"
 #include "game/testing/joining_thread.h"
 
@@ -285,6 +288,55 @@ TEST(Consolebuf, AFailedWriteLosesTheConsole) {
     close(fds[1]);
     close(full);
     (void)std::signal(SIGPIPE, previous);
+}
+
+// A write or a character that finds the buffer full flushes it first: when that flush fails,
+// it fails too, however little it hands on, and the stream goes bad.
+TEST(Consolebuf, AWriteWhoseFlushFailsFails) {
+    const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    for (const bool put : {false, true}) {
+        consolebuf out_buf(full);
+        std::ostream out(&out_buf);
+        out << std::string(8192, 'x');  // exactly the buffer: nothing written yet
+        EXPECT_TRUE(out.good());
+        if (put)
+            out.put('c');
+        else
+            out.write("c", 1);
+        EXPECT_TRUE(out.bad()) << (put ? "put" : "write");
+        EXPECT_EQ(out_buf.error(), ENOSPC) << (put ? "put" : "write");
+        out.clear();
+    }
+    close(full);
+}
+
+// After an interruption a reader that takes nothing within the grace is given up for good: what
+// the game writes later is dropped, even once the reader takes again.
+// In a child process of its own, as install is for the whole process: exits 0 when all holds.
+[[noreturn]] void give_up_on_a_reader_then_write() {
+    alarm(20);
+    (void)std::signal(SIGINT, SIG_DFL);
+    interrupt::install();
+    const std::array<int, 2> fds = one_page_pipe();
+    const std::string page(4096, '.');
+    if (write(fds[1], page.data(), page.size()) != 4096) std::_Exit(2);
+    (void)std::raise(SIGINT);
+    consolebuf out_buf(fds[1]);
+    std::ostream out(&out_buf);
+    out << "lost" << std::flush;
+    if (!out.bad()) std::_Exit(3);
+    std::string drained(4096, '\0');
+    if (read(fds[0], drained.data(), drained.size()) != 4096) std::_Exit(4);
+    out.clear();
+    out << "later" << std::flush;
+    if (!out.bad() || out_buf.error() != 0) std::_Exit(5);
+    if (interrupt::ready(fds[0], POLLIN, 0)) std::_Exit(6);  // nothing reached the pipe
+    std::exit(0);
+}
+
+TEST(Consolebuf, AReaderGivenUpAfterAnInterruptionStaysGivenUp) {
+    EXPECT_EXIT(give_up_on_a_reader_then_write(), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

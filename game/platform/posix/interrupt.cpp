@@ -11,6 +11,13 @@
 
 #include "game/platform/posix/wait.h"
 
+#ifdef GUESS_COVERAGE
+// clang's coverage runtime writes the process's profile at exit; this writes it at once. Its name
+// is the runtime's, reserved as the runtime's names are.
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
+extern "C" int __llvm_profile_write_file() __attribute__((weak));
+#endif
+
 namespace guessinggame::interrupt {
 
 namespace {
@@ -34,8 +41,17 @@ void set_action(int sig, void (*handler)(int)) noexcept {
     sigaction(sig, &act, nullptr);
 }
 
+// A process that a signal ends never reaches the exit that writes the coverage build's profile:
+// that build writes it before. The one #if of the platform layer that is not a platform's own.
+void write_profile() noexcept {
+#ifdef GUESS_COVERAGE
+    if (__llvm_profile_write_file != nullptr) (void)__llvm_profile_write_file();
+#endif
+}
+
 // Raises sig with its default action, unblocked; the process ends unless sig is harmless.
 void raise_default(int sig) noexcept {
+    write_profile();
     set_action(sig, SIG_DFL);
     sigset_t set;
     sigemptyset(&set);
@@ -81,6 +97,7 @@ void end_process() {
     const int sig = caught;
     if (sig != 0) raise_default(sig);
     // Only if the signal did not end the process after all.
+    write_profile();
     _exit(128 + sig);
 }
 

@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -11,6 +13,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 #include "game/platform/posix/wait.h"
@@ -48,7 +51,7 @@ TEST(Interrupt, InstallSetsFlagsOnlyOnItsOwnWakePipe) {
             if (wake <= STDERR_FILENO) fail_child("no wake pipe of its own");
             if ((fcntl(wake, F_GETFL) & O_NONBLOCK) == 0) fail_child("the wake pipe blocks");
             if ((fcntl(wake, F_GETFD) & FD_CLOEXEC) == 0) fail_child("the wake pipe is inherited");
-            std::_Exit(0);
+            std::exit(0);
         },
         testing::ExitedWithCode(0), "");
 }
@@ -68,12 +71,138 @@ TEST(Interrupt, ASignalWhenTheWakePipeIsFullReturns) {
             if (room <= 0) fail_child("no size for the wake pipe");
             for (int i = 0; i <= room; ++i) (void)std::raise(SIGINT);
             if (!interrupt::pending()) fail_child("SIGINT was not caught");
-            std::_Exit(0);
+            std::exit(0);
         },
         testing::ExitedWithCode(0), "");
 }
 
 bool never() noexcept { return false; }
+
+// Without room for a wake pipe there is none: wake_fd says -1, and a signal is still noted,
+// its handler writing to no descriptor of the caller's.
+TEST(Interrupt, WithoutRoomForAWakePipeThereIsNone) {
+    EXPECT_EXIT(
+        {
+            alarm(10);
+            (void)std::signal(SIGINT, SIG_DFL);
+            // Standard input is one end of a socket pair, so that a byte written to it shows.
+            int ends[2];
+            if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, ends) != 0 || dup2(ends[0], STDIN_FILENO) != 0)
+                fail_child("no socket pair");
+            close(ends[0]);
+            // Room for one more descriptor, not the two of a pipe.
+            const int lowest_free = dup(STDIN_FILENO);
+            close(lowest_free);
+            rlimit saved{};
+            getrlimit(RLIMIT_NOFILE, &saved);
+            rlimit tight = saved;
+            tight.rlim_cur = static_cast<rlim_t>(lowest_free) + 1;
+            if (setrlimit(RLIMIT_NOFILE, &tight) != 0) fail_child("no descriptor limit");
+            interrupt::install();
+            setrlimit(RLIMIT_NOFILE, &saved);
+            if (interrupt::wake_fd() != -1) fail_child("a wake descriptor without a wake pipe");
+            (void)std::raise(SIGINT);
+            if (!interrupt::pending()) fail_child("SIGINT was not caught");
+            char got = 0;
+            if (recv(ends[1], &got, 1, 0) != -1 || errno != EAGAIN) fail_child("the handler wrote to standard input");
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+// A caught signal makes wake_fd readable, with no more than the handler's byte to read.
+TEST(Interrupt, ASignalMakesTheWakeDescriptorReadable) {
+    EXPECT_EXIT(
+        {
+            alarm(10);
+            (void)std::signal(SIGINT, SIG_DFL);
+            interrupt::install();
+            pollfd p = {};  // no braced list of values: the macro would split it
+            p.fd = interrupt::wake_fd();
+            p.events = POLLIN;
+            if (poll(&p, 1, 0) != 0) fail_child("readable before any signal");
+            (void)std::raise(SIGINT);
+            if (poll(&p, 1, 0) != 1 || (p.revents & POLLIN) == 0) fail_child("not readable after a signal");
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+// A wait is woken by a signal caught just before it, through the wake pipe, wherever the pipe
+// lies: here on descriptor 0, which a game started with stdin closed can give it.
+TEST(Interrupt, ASignalJustBeforeAWaitEndsItWithTheWakePipeOnDescriptor0) {
+    EXPECT_EXIT(
+        {
+            alarm(10);  // a wait that is never woken is killed, and the test fails
+            (void)std::signal(SIGINT, SIG_DFL);
+            close(STDIN_FILENO);
+            interrupt::install();
+            if (interrupt::wake_fd() != STDIN_FILENO) fail_child("the wake pipe is not on descriptor 0");
+            // A pipe that takes nothing more: a wait for room in it lasts until woken.
+            int full[2];
+            if (pipe(full) != 0 || fcntl(full[1], F_SETFL, O_NONBLOCK) != 0) fail_child("no pipe");
+            const char page[4096] = {};
+            while (write(full[1], page, sizeof page) > 0) {
+            }
+            (void)std::raise(SIGINT);
+            interrupt::wait_ready(full[1], POLLOUT, never);
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+// Fills a stretch of the stack that later calls reuse, so that a variable they leave
+// uninitialised holds every bit set, not the zero a fresh stack happens to hold.
+[[gnu::noinline]] void dirty_the_stack() {
+    volatile unsigned char junk[16384];
+    for (auto& byte : junk) byte = 0xFF;
+}
+
+// Ended by a lost reader, the process dies of SIGPIPE, which alone it unblocks: a signal the
+// caller blocks stays blocked, pending, to the end.
+TEST(Interrupt, ABrokenPipeUnblocksSigpipeAlone) {
+    EXPECT_EXIT(
+        {
+            alarm(10);
+            (void)std::signal(SIGPIPE, SIG_DFL);  // ctest starts its tests with it ignored
+            interrupt::install();
+            sigset_t blocked;
+            sigemptyset(&blocked);
+            sigaddset(&blocked, SIGUSR1);
+            sigprocmask(SIG_BLOCK, &blocked, nullptr);
+            (void)std::raise(SIGUSR1);
+            dirty_the_stack();
+            interrupt::end_by_broken_pipe();
+            fail_child("SIGPIPE did not end the process");
+        },
+        testing::KilledBySignal(SIGPIPE), "");
+}
+
+// A call is made again only when a signal cut it: -1 with EINTR. Its other results are its
+// result, whatever errno an earlier call left behind.
+TEST(InterruptRetry, RetriesOnlyACallThatASignalCut) {
+    const struct {
+        const char* what;
+        int first;  // the first call's result, with errno set to EINTR; the next call gives 7
+        int calls;
+        int result;
+    } cases[] = {
+        {"cut by a signal", -1, 2, 7},
+        {"0 with a stale EINTR", 0, 1, 0},
+        {"a count with a stale EINTR", 3, 1, 3},
+    };
+    for (const auto& c : cases) {
+        int calls = 0;
+        const int result = interrupt::retry(
+            [&] {
+                errno = EINTR;
+                return ++calls == 1 ? c.first : 7;
+            },
+            never);
+        EXPECT_EQ(calls, c.calls) << c.what;
+        EXPECT_EQ(result, c.result) << c.what;
+    }
+}
 
 // A wait has no timeout of its own: with nothing to read it is still waiting after a pause, and
 // it returns once something comes.
