@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "game/logic/input.h"
+
 namespace guessinggame {
 
 options read_options(std::span<const char* const> args, bool windows) {
@@ -22,7 +24,10 @@ options read_options(std::span<const char* const> args, bool windows) {
             o.what = options::action::refuse;
             o.complaint =
                 !ended && a.size() > 1 && a.front() == '-' ? "unrecognized option '" : "unexpected argument '";
-            o.complaint += a;
+            // The complaint goes to a terminal: what could steer it is shown as '?', as in a name.
+            std::string shown(a);
+            mask_controls(shown);
+            o.complaint += shown;
             o.complaint += '\'';
             return o;
         }
