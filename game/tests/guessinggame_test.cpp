@@ -390,22 +390,22 @@ std::size_t fill(int fd) {
 }
 
 // Waits for the started program to sleep, in its wait for room in its output, or to end, as
-// /proc tells: it has found its output full before the test reads it.
+// /proc tells: it has found its output full before the test reads it. Until the child runs the
+// program (under an emulator too) its command line is this test's.
 void wait_until_asleep(pid_t pid) {
-    const auto line_of = [](const std::string& path) {
-        std::string line;
-        std::getline(std::ifstream(path), line);
-        return line;
+    const auto text_of = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
     };
     const std::string proc = "/proc/" + std::to_string(pid);
-    const std::string test_name = line_of("/proc/self/comm");  // the child's, until it runs the program
+    const std::string test_command = text_of("/proc/self/cmdline");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < deadline) {
-        const std::string stat = line_of(proc + "/stat");
+        const std::string stat = text_of(proc + "/stat");
         const std::size_t state = stat.rfind(") ");
         if (state == std::string::npos || state + 2 >= stat.size()) return;
         const char st = stat[state + 2];
-        if (st == 'Z' || (st == 'S' && line_of(proc + "/comm") != test_name)) return;
+        if (st == 'Z' || (st == 'S' && text_of(proc + "/cmdline") != test_command)) return;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     ADD_FAILURE() << "the program neither slept nor ended";
