@@ -27,16 +27,20 @@ namespace {
 using namespace guessinggame;
 
 // Answers a command line that asks for no game: its text on standard output, or its complaint
-// on standard error. 0 for help and the version, 2 for a refused argument, and 1 when the text
-// cannot be written.
+// on standard error, each written as the game writes its console (a full non-blocking pipe is
+// waited on). 0 for help and the version, 2 for a refused argument, and 1 when the text cannot
+// be written: a standard output that is closed, full or over the file-size limit is told.
 int answer(const options& asked) {
-    if (asked.what == options::action::refuse) {
-        std::cerr << "guessinggame: " + asked.complaint + "\n" + try_help << std::flush;
-        return std::cerr ? 2 : EXIT_FAILURE;
-    }
-    std::cout << (asked.what == options::action::help ? usage(platform::windows) : version_text()) << std::flush;
-    if (std::cout) return EXIT_SUCCESS;
-    tell(std::cerr, "standard output", std::strerror(errno));
+    const bool refused = asked.what == options::action::refuse;
+    consolebuf buffer(refused ? 2 : 1);
+    std::ostream out(&buffer);
+    if (refused)
+        out << "guessinggame: " << asked.complaint << '\n' << try_help;
+    else
+        out << (asked.what == options::action::help ? usage(platform::windows) : version_text());
+    out.flush();
+    if (buffer.error() == 0) return refused ? 2 : EXIT_SUCCESS;
+    if (!refused) tell(std::cerr, "standard output", std::strerror(buffer.error()));
     return EXIT_FAILURE;
 }
 
@@ -82,12 +86,20 @@ int show_history(const options& asked, bool output_closed) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    const unsigned closed = keep_standard_open();
-    // The options come first: one that asks for no game opens no guess.txt.
+    interrupt::ignore_file_size_limit();
+    // The options come first: one that asks for no game opens no guess.txt. They open nothing,
+    // so they are answered before a closed standard descriptor is opened on the null device:
+    // help to a closed standard output fails (EBADF) and is told, where the game plays on.
     const std::span<const char* const> arguments(argv, argc > 0 ? static_cast<std::size_t>(argc) : 0);
     const options asked = read_options(arguments.empty() ? arguments : arguments.subspan(1), platform::windows);
-    if (asked.what == options::action::history) return show_history(asked, (closed & 2U) != 0);
+    if (asked.what == options::action::history) {
+        // The history opens its log: a closed standard descriptor is held first, so that the log
+        // never takes its place, and a closed standard output is told.
+        const unsigned closed = keep_standard_open();
+        return show_history(asked, (closed & 2U) != 0);
+    }
     if (asked.what != options::action::play) return answer(asked);
+    keep_standard_open();
     interrupt::install();
     // The game speaks through streams of its own; only std::cerr is shared with the library.
     std::ios::sync_with_stdio(false);

@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "game/logic/input.h"
+
 namespace guessinggame {
 
 namespace {
@@ -24,7 +26,10 @@ bool take_option(options& o, std::string_view a, bool windows) {
 options refused(options o, std::string_view why, std::string_view what) {
     o.what = options::action::refuse;
     o.complaint = why;
-    o.complaint += what;
+    // The complaint goes to a terminal: what could steer it is shown as '?', as in a name.
+    std::string shown(what);
+    mask_controls(shown);
+    o.complaint += shown;
     o.complaint += '\'';
     return o;
 }

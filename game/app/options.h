@@ -18,14 +18,15 @@ struct options {
     action what = action::play;
     bool hold = false;              // --hold: wait for Enter when the game is over
     std::string log = "guess.txt";  // for history: the log it reads
-    std::string complaint;          // for refuse: "unrecognized option '--bogus'"
+    std::string complaint;          // for refuse: "unrecognized option '--bogus'", its controls masked
 };
 
 // Reads the arguments after the program's name. "--" ends the options; any argument that is
 // not an option, and any after "--", is refused, as is an option the program does not know,
 // but for the one FILE that --history takes: the argument after it, unless that is an option,
 // or the first after "--". --history goes with no other option.
-// The first refused argument is the one complained of. windows: "/?" asks for help too.
+// The first refused argument is the one complained of, with what could steer a terminal in it
+// masked as a name's is (mask_controls). windows: "/?" asks for help too.
 [[nodiscard]] options read_options(std::span<const char* const> args, bool windows);
 
 // What --help prints: the synopsis, each option, where guess.txt goes and where to read more.

@@ -78,6 +78,16 @@ const command_line command_lines[] = {
      act::refuse,
      false,
      "unrecognized option '--bogus'"},
+    // What could steer the terminal that shows the complaint is masked, as in a name; a tab and
+    // well-formed UTF-8 are kept.
+    {"ControlsInAnOption", {"--x\x1b[2J\x7f"}, false, act::refuse, false, "unrecognized option '--x?[2J?'"},
+    {"ControlsInAnArgument",
+     {"a\xc2\x85\xe2\x80\xa8\x9b"
+      "b\tc\xc3\xa9"},
+     false,
+     act::refuse,
+     false,
+     "unexpected argument 'a???b\tc\xc3\xa9'"},
 };
 
 INSTANTIATE_TEST_SUITE_P(CommandLine, Options, testing::ValuesIn(command_lines),

@@ -13,6 +13,11 @@ namespace guessinggame::interrupt {
 // limit reached is a failed write (EPIPE, EFBIG) that the game handles where it writes.
 void install();
 
+// On POSIX systems ignores SIGXFSZ, so that a file-size limit reached is a failed write (EFBIG)
+// that the program tells where it writes; nothing on Windows. The program's first call: what
+// the options answer is written under it too.
+void ignore_file_size_limit() noexcept;
+
 // Whether an interruption has been caught. On Windows, once the game's thread has been told
 // so, the handler stops cancelling its reads: call it from that thread only.
 [[nodiscard]] bool pending() noexcept;

@@ -31,6 +31,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "game/testing/joining_thread.h"
@@ -362,11 +363,20 @@ TEST_F(Process, TheFirstPromptShowsBeforeAnyInputComes) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
+// Where a command line that asks for no game has its standard output.
+enum class answer_to {
+    pipe,
+    full_device,  // /dev/full
+    closed,
+    over_size_limit,   // a file, with a file-size limit of 0
+    full_nonblocking,  // a non-blocking pipe that is full when the program starts, read soon after
+};
+
 // A command line that asks for no game: what it shows, says and ends with.
 struct no_game {
-    const char* name;
+    std::string name;
     std::vector<std::string> args;
-    bool stdout_full = false;  // standard output on /dev/full
+    answer_to out = answer_to::pipe;
     int exit_code = 0;
     std::string shown_first{};  // the line the output begins with
     std::string told{};         // standard error, exactly
@@ -376,6 +386,40 @@ void PrintTo(const no_game& c, std::ostream* os) { *os << c.name; }
 
 class CommandLine : public testing::WithParamInterface<no_game>, public Process {};
 
+// Fills a non-blocking pipe's write end until it takes no more: the number of bytes written,
+// each an 'x'.
+std::size_t fill(int fd) {
+    std::size_t filled = 0;
+    const std::string page(4096, 'x');
+    for (const std::size_t piece : {page.size(), std::size_t{1}}) {
+        for (ssize_t n = 0; (n = write(fd, page.data(), piece)) > 0;) filled += static_cast<std::size_t>(n);
+        EXPECT_EQ(errno, EAGAIN);
+    }
+    return filled;
+}
+
+// Waits for the started program to sleep, in its wait for room in its output, or to end, as
+// /proc tells: it has found its output full before the test reads it. Until the child runs the
+// program (under an emulator too) its command line is this test's.
+void wait_until_asleep(pid_t pid) {
+    const auto text_of = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string proc = "/proc/" + std::to_string(pid);
+    const std::string test_command = text_of("/proc/self/cmdline");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+        const std::string stat = text_of(proc + "/stat");
+        const std::size_t state = stat.rfind(") ");
+        if (state == std::string::npos || state + 2 >= stat.size()) return;
+        const char st = stat[state + 2];
+        if (st == 'Z' || (st == 'S' && text_of(proc + "/cmdline") != test_command)) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ADD_FAILURE() << "the program neither slept nor ended";
+}
+
 // --help, --version and a refused argument answer at once, read no input and leave no guess.txt.
 TEST_P(CommandLine, AnswersWithoutAGame) {
     const no_game& c = GetParam();
@@ -383,16 +427,46 @@ TEST_P(CommandLine, AnswersWithoutAGame) {
     int err[2];
     ASSERT_EQ(pipe(out), 0);
     ASSERT_EQ(pipe(err), 0);
-    const int console = c.stdout_full ? open("/dev/full", O_WRONLY | O_CLOEXEC) : out[1];
+    const fs::path answer_file = dir_ / "answer.txt";
+    int console = out[1];
+    std::size_t filled = 0;
+    switch (c.out) {
+        case answer_to::pipe: break;
+        case answer_to::full_device: console = open("/dev/full", O_WRONLY | O_CLOEXEC); break;
+        case answer_to::closed: console = -1; break;
+        case answer_to::over_size_limit:
+            console = open(answer_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            break;
+        case answer_to::full_nonblocking:
+            ASSERT_EQ(fcntl(out[1], F_SETFL, fcntl(out[1], F_GETFL) | O_NONBLOCK), 0);
+            filled = fill(out[1]);
+            break;
+    }
     int in[2];  // an input that never ends: a game would wait on it
     ASSERT_EQ(pipe(in), 0);
-    const pid_t pid = start({.in = in[0], .out = console, .err = err[1], .args = c.args});
-    for (const int fd : {in[0], out[1], err[1], console}) close(fd);
-    const std::string shown = read_from(out[0]);
+    const auto no_room = [] {
+        const rlimit none{0, 0};
+        setrlimit(RLIMIT_FSIZE, &none);
+    };
+    const pid_t pid = start({.in = in[0],
+                             .out = console,
+                             .err = err[1],
+                             .setup = c.out == answer_to::over_size_limit ? std::function<void()>(no_room) : nullptr,
+                             .args = c.args});
+    for (const int fd : {in[0], out[1], err[1]}) close(fd);
+    if (console >= 0 && console != out[1]) close(console);
+    if (c.out == answer_to::full_nonblocking) wait_until_asleep(pid);
+    std::string shown = read_from(out[0]);
     const std::string told = read_from(err[0]);
     const int status = wait_for(pid);
     for (const int fd : {in[1], out[0], err[0]}) close(fd);
     EXPECT_TRUE(ends_as(status, std::nullopt, c.exit_code));
+    if (c.out == answer_to::over_size_limit) {
+        std::ifstream file(answer_file, std::ios::binary);
+        shown.assign(std::istreambuf_iterator<char>(file), {});
+    }
+    EXPECT_EQ(shown.substr(0, filled), std::string(filled, 'x'));
+    shown.erase(0, filled);
     EXPECT_EQ(shown.substr(0, shown.find('\n')), c.shown_first) << shown;
     EXPECT_EQ(told, c.told);
     EXPECT_FALSE(fs::exists(dir_ / "guess.txt"));
@@ -400,23 +474,62 @@ TEST_P(CommandLine, AnswersWithoutAGame) {
 
 const std::string try_help = "Try 'guessinggame --help' for more information.\n";
 
-const no_game no_games[] = {
-    {.name = "Help", .args = {"--help"}, .shown_first = "Usage: guessinggame [--hold]"},
-    {.name = "Version", .args = {"--version"}, .shown_first = "guessinggame " GUESSINGGAME_VERSION},
-    {.name = "UnknownOption",
-     .args = {"--bogus"},
-     .exit_code = 2,
-     .told = "guessinggame: unrecognized option '--bogus'\n" + try_help},
-    {.name = "AnArgument",
-     .args = {"--hold", "x"},
-     .exit_code = 2,
-     .told = "guessinggame: unexpected argument 'x'\n" + try_help},
-    {.name = "HelpOnAFullDevice",
-     .args = {"--help"},
-     .stdout_full = true,
-     .exit_code = 1,
-     .told = "guessinggame: standard output: No space left on device\n"},
-};
+// The rows of --help and of --version alike, where their answer goes to out.
+std::vector<no_game> help_and_version(const std::string& name, answer_to out, int exit_code, const std::string& told) {
+    const bool shown = exit_code == 0;
+    return {{.name = "Help" + name,
+             .args = {"--help"},
+             .out = out,
+             .exit_code = exit_code,
+             .shown_first = shown ? "Usage: guessinggame [--hold]" : "",
+             .told = told},
+            {.name = "Version" + name,
+             .args = {"--version"},
+             .out = out,
+             .exit_code = exit_code,
+             .shown_first = shown ? "guessinggame " GUESSINGGAME_VERSION : "",
+             .told = told}};
+}
+
+const std::vector<no_game> no_games = [] {
+    std::vector<no_game> rows = {
+        {.name = "UnknownOption",
+         .args = {"--bogus"},
+         .exit_code = 2,
+         .told = "guessinggame: unrecognized option '--bogus'\n" + try_help},
+        {.name = "AnArgument",
+         .args = {"--hold", "x"},
+         .exit_code = 2,
+         .told = "guessinggame: unexpected argument 'x'\n" + try_help},
+        // What could steer the terminal that shows the complaint is masked, as in a name.
+        {.name = "AnOptionThatRetitlesAndClears",
+         .args = {"--x\x1b]0;OWNED\a\x1b[2J"},
+         .exit_code = 2,
+         .told = "guessinggame: unrecognized option '--x?]0;OWNED??[2J'\n" + try_help},
+        {.name = "RawC1Bytes",
+         .args = {"\x9b"
+                  "2J\x85\x9d"
+                  "0;x\x9c"},
+         .exit_code = 2,
+         .told = "guessinggame: unexpected argument '?2J??0;x?'\n" + try_help},
+        {.name = "Utf8C1SeparatorsAndDelete",
+         .args = {"-\xc2\x9b"
+                  "2J\xe2\x80\xa8x\xe2\x80\xa9\x7f\xc3\xa9"},
+         .exit_code = 2,
+         .told = "guessinggame: unrecognized option '-?2J?x??\xc3\xa9'\n" + try_help},
+    };
+    for (const auto& [name, out, exit_code, told] : {
+             std::tuple<std::string, answer_to, int, std::string>{"", answer_to::pipe, 0, ""},
+             {"ToAFullDevice", answer_to::full_device, 1, "guessinggame: standard output: No space left on device\n"},
+             {"ToAClosedStdout", answer_to::closed, 1, "guessinggame: standard output: Bad file descriptor\n"},
+             {"OverTheFileSizeLimit", answer_to::over_size_limit, 1, "guessinggame: standard output: File too large\n"},
+             // Written as the game writes: a full pipe is waited on until it takes the text.
+             {"ToAFullNonBlockingPipe", answer_to::full_nonblocking, 0, ""},
+         }) {
+        for (no_game& row : help_and_version(name, out, exit_code, told)) rows.push_back(std::move(row));
+    }
+    return rows;
+}();
 
 INSTANTIATE_TEST_SUITE_P(Process, CommandLine, testing::ValuesIn(no_games),
                          [](const auto& param_info) { return std::string(param_info.param.name); });

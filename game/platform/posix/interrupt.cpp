@@ -86,8 +86,10 @@ void install() {
         if (!ignored(sig)) set_action(sig, on_signal);  // one ignored stays so: nohup and the like
     pipe_ignored = ignored(SIGPIPE);
     set_action(SIGPIPE, SIG_IGN);
-    set_action(SIGXFSZ, SIG_IGN);
+    ignore_file_size_limit();
 }
+
+void ignore_file_size_limit() noexcept { set_action(SIGXFSZ, SIG_IGN); }
 
 bool pending() noexcept { return caught != 0; }
 

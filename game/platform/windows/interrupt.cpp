@@ -65,6 +65,9 @@ void install() {
     SetConsoleCtrlHandler(on_event, TRUE);
 }
 
+// Windows sets a process no file-size limit.
+void ignore_file_size_limit() noexcept {}
+
 bool pending() noexcept {
     if (caught.load() == 0) return false;
     seen.store(true);

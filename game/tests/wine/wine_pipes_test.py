@@ -5,7 +5,9 @@
 Games at once in one folder share its guess.txt, with Linux games too: every line stays whole
 and none is lost. A lock of it that another program keeps is told once, and the game goes on
 without it. The input's bytes are bytes (a 0x1A does not end it), and UTF-16 input is refused.
---history reads a log with CR LF line ends as it reads the same log with LF.
+The options answer without a game: --help to a closed standard output fails, and a refused
+argument's controls are masked. --history reads a log with CR LF line ends as it reads the same
+log with LF.
 """
 import argparse
 import collections
@@ -44,10 +46,12 @@ def folder(name):
     return path
 
 
-def start(cwd, *args):
+def start(cwd, args=(), stdout_closed=False):
+    """The game on pipes, or with its standard output closed before Wine starts."""
     env = dict(os.environ, WINEPREFIX=ARGS.prefix, WINEDEBUG="-all", COLUMNS="60")
     return subprocess.Popen([ARGS.wine, ARGS.game, *args], cwd=cwd, env=env, stdin=subprocess.PIPE,
-                            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                            stdout=None if stdout_closed else subprocess.PIPE, stderr=subprocess.PIPE,
+                            preexec_fn=(lambda: os.close(1)) if stdout_closed else None)
 
 
 def play(cwd, data):
@@ -150,6 +154,25 @@ class WinePipes(unittest.TestCase):
         self.assertNotIn(b"Enter your name", out)
         self.assertEqual(log(where), b"")
 
+    def test_options_answer_without_a_game(self):
+        try_help = b"Try 'guessinggame --help' for more information.\n"
+        bad_descriptor = b"guessinggame: standard output: Bad file descriptor\n"
+        rows = [
+            ("help", ["--help"], False, 0, b"Usage: guessinggame [--hold]", b""),
+            ("help to a closed stdout", ["--help"], True, 1, b"", bad_descriptor),
+            ("version to a closed stdout", ["--version"], True, 1, b"", bad_descriptor),
+            ("an option that retitles and clears", ["--x\x1b]0;OWNED\a\x1b[2J"], False, 2, b"",
+             b"guessinggame: unrecognized option '--x?]0;OWNED??[2J'\n" + try_help),
+        ]
+        for name, args, stdout_closed, code, shown_first, told in rows:
+            with self.subTest(name):
+                where = folder("options")
+                game = start(where, args, stdout_closed)
+                out, err = game.communicate(b"", timeout=120)
+                self.assertEqual(game.returncode, code)
+                self.assertEqual((out or b"").replace(b"\r\n", b"\n").split(b"\n")[0], shown_first)
+                self.assertEqual(err.replace(b"\r\n", b"\n"), told)
+                self.assertFalse(os.path.exists(os.path.join(where, "guess.txt")))
 
     def test_history_reads_crlf_as_lf(self):
         where = folder("history")
@@ -161,7 +184,7 @@ class WinePipes(unittest.TestCase):
             f.write(crlf.replace(b"\r\n", b"\n"))
         shown = {}
         for name in ("guess.txt", "lf.txt"):
-            game = start(where, "--history", name)
+            game = start(where, ["--history", name])
             out, err = game.communicate(b"", timeout=120)
             self.assertEqual((game.returncode, err), (0, b""), name)
             shown[name] = out
@@ -176,7 +199,7 @@ class WinePipes(unittest.TestCase):
         where = folder("history_faults")
         os.makedirs(os.path.join(where, "sub"))
         for name, reason in (("sub", "Is a directory"), ("none.txt", "No such file or directory")):
-            game = start(where, "--history", name)
+            game = start(where, ["--history", name])
             out, err = game.communicate(b"", timeout=120)
             self.assertEqual((game.returncode, out), (1, b""), name)
             self.assertEqual(err.replace(b"\r\n", b"\n"), f"guessinggame: {name}: {reason}\n".encode())
