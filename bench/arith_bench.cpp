@@ -1,4 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
+
 // Times each arith routine beside the plainest code that computes the same thing, and prints
 // the ratio of the two.
 #include <arith/arith.h>

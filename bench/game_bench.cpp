@@ -1,4 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
+
 // Plays scripted games through pipes and prints what a round costs: wall time, user-space
 // instructions (callgrind), write calls (strace), and the game's peak memory beside a program
 // that prints one line through iostream.

@@ -1,4 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
+
 // Writes a 512 MiB log of 100 players with the game's own log writer, then times
 // `guessinggame --history` on it beside `wc -l` and a four-line awk script that sums each
 // player's games, page cache warm, and sets its peak memory beside a one-line iostream program's.

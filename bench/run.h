@@ -1,4 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
+
 // run: a benchmark's programs started as processes, fed through pipes, timed, their peak memory read.
 #pragma once
 

@@ -1,4 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the guessinggame authors
 # SPDX-License-Identifier: MIT
+
 # Cross build for Linux on arm64 with Debian's aarch64 compilers; the results run under
 # qemu-user with the cross C library as their root.
 set(CMAKE_SYSTEM_NAME Linux)

@@ -1,4 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the guessinggame authors
 # SPDX-License-Identifier: MIT
+
 # Writes the Debian changelog's entries in another package format's words, so that the version
 # and the history are written in project() and cmake/debian/changelog alone:
 # - FORMAT=appstream: IN with @GUESS_RELEASES@ replaced by one <release> for each entry, newest

@@ -1,4 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the guessinggame authors
 # SPDX-License-Identifier: MIT
+
 # Configures this tree in scratch folders and reads the game's compile and link commands: with
 # no flags of the build's own, each gets the hardening once, -D_FORTIFY_SOURCE=2 among it; with a
 # distribution's own choices (-D_FORTIFY_SOURCE=3, -fstack-protector-all, -Wl,-z,relro), each

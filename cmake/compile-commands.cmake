@@ -1,4 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the guessinggame authors
 # SPDX-License-Identifier: MIT
+
 # For the tests that read how a build compiles: what its compile_commands.json says.
 
 # Sets `out` to the compile commands, a list, of the sources in build/compile_commands.json whose

@@ -1,4 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the guessinggame authors
 # SPDX-License-Identifier: MIT
+
 # Writes OUT_DIR/NAME.tar.gz, the source tarball: `git archive` of the commit HEAD below the
 # folder NAME/, less what .gitattributes marks export-ignore, every entry dated at the commit's
 # time; compressed by gzip with no file name and no time, so that every clone of one commit

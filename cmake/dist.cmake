@@ -1,4 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the guessinggame authors
 # SPDX-License-Identifier: MIT
+
 # The target dist, which `cmake --workflow --preset dist` builds: the source tarball of the
 # commit HEAD, made by cmake/dist-archive.cmake in the build folder. A tarball of a clone is made
 # from its git history, so a tree without one, such as an unpacked tarball, has no dist to make.

@@ -1,4 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the guessinggame authors
 # SPDX-License-Identifier: MIT
+
 # For cross builds: the emulator that runs the target's programs, as one script of the build
 # tree's, since not every CMake tool takes an emulator with arguments.
 

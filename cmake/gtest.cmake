@@ -1,4 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the guessinggame authors
 # SPDX-License-Identifier: MIT
+
 # GoogleTest: the installed package on the build machine; for a cross build, or one with
 # another C++ library than the package was built with (libc++), the sources that Debian's
 # googletest package ships, compiled with this build's compiler and flags.

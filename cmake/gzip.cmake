@@ -1,4 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the guessinggame authors
 # SPDX-License-Identifier: MIT
+
 # Files compressed as Debian's tools compress them: gzip -9, and -n for no name or time stamp.
 find_program(GUESS_GZIP gzip REQUIRED)
 

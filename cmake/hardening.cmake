@@ -1,4 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the guessinggame authors
 # SPDX-License-Identifier: MIT
+
 # The hardening that Debian's own packages are built with, for every target of ours on Linux:
 # stack protector, fortified calls, stack clash protection, control-flow protection where the
 # target has it, position-independent executables and read-only relocations bound at start.

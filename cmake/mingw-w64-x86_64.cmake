@@ -1,4 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the guessinggame authors
 # SPDX-License-Identifier: MIT
+
 # Cross build for 64-bit Windows with Debian's MinGW-w64 compilers; the results run under Wine.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)

@@ -1,4 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the guessinggame authors
 # SPDX-License-Identifier: MIT
+
 # Run by cpack after it made the ZIPs: builds the installer with wixl from the files cpack
 # staged for the game's ZIP (the stripped program, README.txt and LICENSE.txt), and writes
 # beside it its checksum, <installer>.sha256, as cpack writes those of the ZIPs. wixl takes

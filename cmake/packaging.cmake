@@ -1,4 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the guessinggame authors
 # SPDX-License-Identifier: MIT
+
 # What cpack makes. On Windows, guessinggame-<version>-win64.zip, the player's: the program,
 # README.txt and LICENSE.txt with Windows line endings; guessinggame-<version>-win64.msi, which
 # installs the same files for the current user; and arith-<version>-windows.zip, for MinGW

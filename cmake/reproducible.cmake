@@ -1,4 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the guessinggame authors
 # SPDX-License-Identifier: MIT
+
 # Builds of one commit give the same bytes wherever and whenever they are made: the clone's
 # path is mapped out of debug information, macros and the build ID, and the packages' time
 # stamps come from SOURCE_DATE_EPOCH (see cmake/cpack-options.cmake.in).

@@ -1,4 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the guessinggame authors
 # SPDX-License-Identifier: MIT
+
 # The warning set every target of ours builds cleanly under, with g++ and clang alike.
 function(guess_warnings target)
     if(MSVC)

@@ -1,4 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the guessinggame authors
 # SPDX-License-Identifier: MIT
+
 # Boots a Wine prefix and gives its user real folders for Documents, Desktop and the rest, which
 # Wine makes links to the home: a program that writes there writes inside the prefix.
 # -DWINE_ENV=wine-env.sh (a script that runs a command in the prefix's environment) -DPREFIX=

@@ -1,4 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the guessinggame authors
 # SPDX-License-Identifier: MIT
+
 # Boots the build tree's Wine prefix once, as part of the build, so that tests running in
 # parallel find it ready instead of racing to create it.
 add_custom_command(OUTPUT ${GUESS_WINEPREFIX}/system.reg

@@ -1,4 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the guessinggame authors
 # SPDX-License-Identifier: MIT
+
 # Run by cpack after it made the ZIPs, one for each component: makes each again from its
 # component's files in sorted order, below a top folder named as the ZIP, with every time stamp
 # at SOURCE_DATE_EPOCH and no time or owner of the build machine's, so that two builds of one

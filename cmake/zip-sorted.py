@@ -1,5 +1,8 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 the guessinggame authors
 # SPDX-License-Identifier: MIT
+
 """Makes a ZIP of a folder's files in sorted order, every entry stamped with SOURCE_DATE_EPOCH
 and carrying nothing that depends on the machine (no owner, no access or change time). Each
 entry has the mode an unpacked file should have: 0755 for a program, 0644 for the rest.

@@ -1,4 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the guessinggame authors
 # SPDX-License-Identifier: MIT
+
 # Installs this build's arith component into a fresh prefix, checks that each file it should
 # hold is there and listed in the install manifest, moves the prefix elsewhere, then builds and
 # runs an outside project against it there: through the CMake package and, where pkg-config is

@@ -1,4 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the guessinggame authors
 # SPDX-License-Identifier: MIT
+
 # Builds the outside project of subproject/ against this repository, taken by add_subdirectory
 # and by FetchContent from a clone, with GoogleTest out of reach, and checks that it gets
 # arith::arith alone: its includes reach arith's header folder and nothing else of this tree,

@@ -1,4 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
+
 // Uses arith as an outside project would, installed or as source; exits non-zero on a wrong result.
 #include <arith/arith.h>
 

@@ -1,4 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the guessinggame authors
 # SPDX-License-Identifier: MIT
+
 # The coverage build (GUESS_COVERAGE, clang only): every target instrumented for clang's
 # source-based coverage, each process of the suite writing its own profile into
 # build/.../profiles, and a last test, coverage_report, that merges them and prints the lines

@@ -1,5 +1,8 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 the guessinggame authors
 # SPDX-License-Identifier: MIT
+
 # Merges the coverage build's profiles and prints, per file of the product code (game/logic,
 # game/platform, game/app, arith), the lines and branches its tests reach. Then every line that
 # none reaches, each with the reason unreached.txt gives. Fails when a total falls below its floor

@@ -1,4 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the guessinggame authors
 # SPDX-License-Identifier: MIT
+
 # Fails unless the changelog's newest entry, its first line, is that of VERSION.
 # -DCHANGELOG=cmake/debian/changelog -DVERSION=x.y.z
 file(STRINGS ${CHANGELOG} top LIMIT_COUNT 1)

@@ -1,4 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the guessinggame authors
 # SPDX-License-Identifier: MIT
+
 # The RPMs, laid out as Fedora lays out its own (the rpm preset also puts the game in bin/):
 # - guessinggame: /usr/bin/guessinggame, its manual page, desktop entry, metainfo and icons;
 # - arith-devel, noarch: the arith header, and its CMake package and pkg-config file under

@@ -1,5 +1,8 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 the guessinggame authors
 # SPDX-License-Identifier: MIT
+
 """Sets the times of an installer's summary (created, last saved, last printed) to a given
 Unix time, in place, so that two builds of one tree give the same bytes. msibuild stamps them
 with the time it runs and has no way to be told otherwise.

@@ -1,4 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the guessinggame authors
 # SPDX-License-Identifier: MIT
+
 # Fails unless the options that `EXE --help` lists (under EMULATOR, if set) are the options that
 # the manual page MANPAGE describes in its OPTIONS section, no more and no fewer.
 cmake_minimum_required(VERSION 3.25)

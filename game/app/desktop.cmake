@@ -1,4 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the guessinggame authors
 # SPDX-License-Identifier: MIT
+
 # The game's place on a Linux desktop, installed with it, each file named by the game's
 # reverse-DNS id: a desktop entry that starts it in a terminal, where the window waits for Enter
 # when the game is over (--hold); AppStream metainfo, which software centres read, its releases

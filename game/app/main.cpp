@@ -1,4 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
+
 // The guessinggame executable: wires the game to the real console, guess.txt and rand.
 #include <cerrno>
 #include <cstdlib>

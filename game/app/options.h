@@ -1,4 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
+
 // options: what the command line asks of the program, read before the console or guess.txt is opened.
 #pragma once
 

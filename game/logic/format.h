@@ -1,4 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
+
 // format: writing money and counts as the stream's default notation does, without locale cost.
 #pragma once
 

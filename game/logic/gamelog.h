@@ -1,4 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
+
 // gamelog: the records a game appends to guess.txt, each written whole and flushed at once.
 #pragma once
 

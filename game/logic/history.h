@@ -1,4 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
+
 // history: guess.txt read back: each game, each player's totals and a chart of their net results.
 #pragma once
 

@@ -1,4 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
+
 // hold: the last prompt of a game whose window would close with its last words unread.
 #pragma once
 

@@ -1,4 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
+
 // input: reading the player's answers: numbers, names and the Enter key.
 #pragma once
 

@@ -1,4 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
+
 // play: one player's whole game, from registration through the betting rounds to the farewell.
 #pragma once
 

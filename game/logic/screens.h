@@ -1,4 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
+
 // screens: the title banner, the rules screen, the farewell and the rule lines they are made of.
 #pragma once
 

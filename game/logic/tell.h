@@ -1,4 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
+
 // tell: the one line that says what went wrong, on the player's error stream.
 #pragma once
 

@@ -1,4 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
+
 // utf8: where UTF-8 text may be cut or split without cutting a character in two.
 #pragma once
 

@@ -1,4 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
+
 // console: clearing the player's screen without starting a shell, on each platform's terms.
 #pragma once
 

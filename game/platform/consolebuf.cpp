@@ -1,4 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
+
 // The console's buffer, the same on every platform; its writes are each platform's own.
 #include "game/platform/consolebuf.h"
 

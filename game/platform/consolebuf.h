@@ -1,4 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
+
 // consolebuf: the game's standard output, written in full, waited on, and known lost when it is.
 #pragma once
 

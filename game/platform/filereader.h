@@ -1,4 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
+
 // filereader: a file read from its start to its end in large blocks, never created or changed.
 #pragma once
 

@@ -1,4 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
+
 // The game's input, handed out a line at a time, the same on every platform; its reads are
 // each platform's own.
 #include "game/platform/inputbuf.h"

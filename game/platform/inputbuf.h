@@ -1,4 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
+
 // inputbuf: the game's standard input, a line at a time, flushing the console only before it may wait.
 #pragma once
 

@@ -1,4 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
+
 // interrupt: Ctrl-C, a closed terminal or a kill, caught so that the game can end as at end of input.
 #pragma once
 

@@ -1,4 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
+
 // guess.txt's records, the same on every platform; how a record reaches the file is each
 // platform's own.
 #include "game/platform/logfile.h"

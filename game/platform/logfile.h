@@ -1,4 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
+
 // logfile: guess.txt opened for appending, each record reaching it whole or not at all.
 #pragma once
 

@@ -1,4 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
+
 // system: which system the game is built for, where the program's conventions differ by it.
 #pragma once
 

@@ -1,4 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
+
 // file_size_limit: the process's file-size limit lowered for a POSIX test's length.
 #pragma once
 

@@ -1,4 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
+
 // fixed_screens: the screens that never change, as the player sees them. Their one copy is
 // game/testing/screens/, which the end-to-end cases read as well: a change to a screen is made
 // there and in the code.

@@ -1,4 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
+
 // gamecheck: plays a game from arbitrary input in memory and checks the log it leaves.
 #pragma once
 

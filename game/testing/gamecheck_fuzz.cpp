@@ -1,4 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
+
 // libFuzzer entry: any input bytes must play a game that ends, does not crash and leaves a
 // well-formed log.
 #include <cstddef>

@@ -1,4 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
+
 // libFuzzer entry for reading a log back: any bytes must read as a history without a crash,
 // the same whatever blocks they come in, and with no control character in it but the line
 // feed and the tab that a name may hold.

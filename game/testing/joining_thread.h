@@ -1,4 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
+
 // joining_thread: a thread that is joined on every way out of its scope, for the tests.
 #pragma once
 

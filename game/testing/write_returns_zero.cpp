@@ -1,4 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
+
 // A write(2) that takes nothing: preloaded into the game (LD_PRELOAD), it makes each write to one
 // descriptor return 0 with a stale errno, as a broken driver or file system might.
 //   GUESS_WRITE_RETURNS_0  "stdout" for descriptor 1, or a file name such as "guess.txt" for a

@@ -1,4 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
+
 // Runs the built game as a process: at a pseudo-terminal, interrupted, killed, flooded, on a
 // broken machine, several at once and with its options.
 #include <gtest/gtest.h>

@@ -1,4 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the guessinggame authors
 # SPDX-License-Identifier: MIT
+
 # Fails unless the game's sources keep to their layers (GAME_DIR is the game's source folder):
 # - game/logic/ includes the C++ standard library, GoogleTest and game/testing/ (its tests) and
 #   game/logic/ alone: no header of the system's or of the platform layer's, and it tests no

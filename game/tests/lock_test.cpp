@@ -1,4 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
+
 // Runs the built game beside other programs that hold locks of its guess.txt: the game never
 // waits long for one, and says so where it gave up on its own lock.
 #include <gtest/gtest.h>

@@ -1,4 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
+
 // arith: modular arithmetic, gcd/lcm, a floating remainder, single-bit masks and planar distance.
 #pragma once
 

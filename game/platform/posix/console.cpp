@@ -1,4 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
+
 // The console on POSIX systems: a terminal, cleared as its terminfo description says.
 #include "game/platform/console.h"
 

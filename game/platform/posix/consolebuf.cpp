@@ -1,4 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
+
 // The console's output on POSIX systems: write(2), waited on with poll, giving way after an
 // interruption.
 #include "game/platform/consolebuf.h"

@@ -1,4 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
+
 // A file read on POSIX systems: a descriptor opened read-only, read(2) in blocks.
 #include "game/platform/filereader.h"
 

@@ -1,4 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
+
 // The game's input on POSIX systems: read(2), waited on with poll beside the wake pipe.
 #include "game/platform/inputbuf.h"
 

@@ -1,4 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
+
 // Interruptions on POSIX systems: signals, noted by a handler that wakes the game's waits.
 #include "game/platform/interrupt.h"
 

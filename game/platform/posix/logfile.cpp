@@ -1,4 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
+
 // guess.txt on POSIX systems: a descriptor opened with O_APPEND, so that each write lands at
 // the end of the file, whoever else appends; each record written under a record lock.
 #include "game/platform/logfile.h"

@@ -1,4 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
+
 // terminfo: a terminal's own clear-screen text, as the terminfo database describes it.
 #pragma once
 

@@ -1,4 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
+
 // wait: waiting on a descriptor on POSIX systems, woken by an interruption, and calls a signal cuts.
 #pragma once
 

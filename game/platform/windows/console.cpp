@@ -1,4 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
+
 // The console on Windows: escape sequences where the console takes them, its API where not.
 #include "game/platform/console.h"
 

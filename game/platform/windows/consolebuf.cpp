@@ -1,4 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
+
 // The console's output on Windows: a console is written as UTF-16 with WriteConsoleW, pipes
 // and files as bytes.
 #include "game/platform/consolebuf.h"

@@ -1,4 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
+
 // A file read on Windows: the C runtime's descriptor, opened read-only in binary mode, so that
 // CR LF and a Ctrl-Z byte reach the reader as they are.
 #include "game/platform/filereader.h"

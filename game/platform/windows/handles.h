@@ -1,4 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
+
 // handles: the Windows console behind a C runtime descriptor.
 #pragma once
 

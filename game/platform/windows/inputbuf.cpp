@@ -1,4 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
+
 // The game's input on Windows: a console is read as UTF-16 with ReadConsoleW and handed on as
 // UTF-8; pipes and files are read as bytes.
 #include "game/platform/inputbuf.h"

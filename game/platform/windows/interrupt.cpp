@@ -1,4 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
+
 // Interruptions on Windows: console control events, noted by a handler that runs on a thread of
 // its own and cancels the game's waiting read.
 #include "game/platform/interrupt.h"

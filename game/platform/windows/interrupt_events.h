@@ -1,4 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
+
 // interrupt_events: what the game's Windows code needs of the console control handler.
 #pragma once
 

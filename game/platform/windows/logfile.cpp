@@ -1,4 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
+
 // guess.txt on Windows: a handle that may only append, so that each write lands at the end of
 // the file, whoever else appends; each record written under a lock of the file. Lines end in
 // CR LF in the file, as text files there do.

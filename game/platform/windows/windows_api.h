@@ -1,4 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
+
 // windows_api: the Windows API as the game includes it, without the min/max macros and the rarely used parts.
 #pragma once
 

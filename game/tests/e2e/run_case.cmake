@@ -1,4 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the guessinggame authors
 # SPDX-License-Identifier: MIT
+
 # Plays one end-to-end case: EXE (under EMULATOR, if set) is run RUNS times in WORK_DIR with
 # CASE_DIR/input.txt piped in; every run's output must equal CASE_DIR/stdout.txt and the final
 # guess.txt CASE_DIR/guess.txt, and standard error must be empty (one line saying why, when the

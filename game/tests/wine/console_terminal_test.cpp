@@ -1,4 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
+
 // Runs at a real Windows console (under Wine, one that a pseudo-terminal stands behind): both
 // ways of clearing it, and the console's mode given back. Prints what failed; exits 0 when
 // all holds, 2 when there is no console to test. Wine hands escape sequences on to its

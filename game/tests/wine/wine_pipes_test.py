@@ -1,5 +1,8 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 the guessinggame authors
 # SPDX-License-Identifier: MIT
+
 """Plays the Windows game under Wine through pipes, as scripts and redirections play it there.
 
 Games at once in one folder share its guess.txt, with Linux games too: every line stays whole

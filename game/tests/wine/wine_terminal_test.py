@@ -1,5 +1,8 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 the guessinggame authors
 # SPDX-License-Identifier: MIT
+
 """Plays the Windows game under Wine at a pseudo-terminal, where it gets a real console.
 
 Wine reads such a terminal raw: Enter is sent as a carriage return, and the terminal's
