@@ -459,7 +459,7 @@ TEST_P(CommandLine, AnswersWithoutAGame) {
     if (console >= 0 && console != out[1]) close(console);
     if (c.out == answer_to::full_nonblocking) wait_until_asleep(pid);
     std::string shown = read_from(out[0]);
-    const std::string told = read_from(err[0]);
+    const std::string told = without_profile_errors(read_from(err[0]));
     const int status = wait_for(pid);
     for (const int fd : {in[1], out[0], err[0]}) close(fd);
     EXPECT_TRUE(ends_as(status, std::nullopt, c.exit_code));
