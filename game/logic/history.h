@@ -74,6 +74,7 @@ private:
     enum class expect { age, deposit, bet, outcome, balance };
 
     [[nodiscard]] const char* quick(const char* at, const char* end);
+    [[nodiscard]] const char* rounds(const char* at, const char* end);
     void carried_line();
     void line(std::string_view text);
     [[nodiscard]] bool record(std::string_view text);
