@@ -2,6 +2,7 @@
 #include "game/logic/history.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -78,6 +79,9 @@ constexpr std::pair<std::string_view, log_reader::amount_record> amount_records[
 
 // The columns that text takes: one a character, and one a byte that is no part of one.
 [[nodiscard]] std::size_t columns(std::string_view text) noexcept {
+    // ASCII, as the numbers and most names are, is one column a byte.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return text.size();
     std::size_t n = 0;
     for (std::size_t at = 0; at < text.size(); ++n) at += std::max<std::size_t>(utf8_first(text.substr(at)).length, 1);
     return n;
@@ -118,30 +122,38 @@ private:
     std::string& out_;
 };
 
-[[nodiscard]] std::string money(double x) {
-    std::string s;
-    append_money(s, x);
-    return s;
-}
+// A count or an amount as the tables write it, held in place.
+class figure {
+public:
+    [[nodiscard]] static figure money(double x) noexcept {
+        figure f;
+        f.written(write_money(f.chars_.data(), x));
+        return f;
+    }
+    // A net result: with its sign, + for a gain, none for nothing.
+    [[nodiscard]] static figure net_money(double x) noexcept {
+        figure f;
+        f.chars_[0] = '+';
+        f.written(write_money(f.chars_.data() + (x > 0 ? 1 : 0), x));
+        return f;
+    }
+    [[nodiscard]] static figure count(std::int64_t n) noexcept {
+        figure f;
+        f.written(write_int(f.chars_.data(), n));
+        return f;
+    }
+    [[nodiscard]] static figure count(std::uint64_t n) noexcept {
+        return count(static_cast<std::int64_t>(std::min<std::uint64_t>(n, std::numeric_limits<std::int64_t>::max())));
+    }
 
-// A net result: with its sign, + for a gain, none for nothing.
-[[nodiscard]] std::string net_money(double x) {
-    std::string s = x > 0 ? "+" : "";
-    append_money(s, x);
-    return s;
-}
+    [[nodiscard]] std::string_view text() const noexcept { return {chars_.data(), size_}; }
 
-[[nodiscard]] std::string count(std::int64_t n) {
-    std::string s;
-    append_int(s, n);
-    return s;
-}
+private:
+    void written(const char* end) noexcept { size_ = static_cast<std::size_t>(end - chars_.data()); }
 
-[[nodiscard]] std::string count(std::uint64_t n) {
-    std::string s;
-    append_int(s, static_cast<long long>(std::min<std::uint64_t>(n, std::numeric_limits<long long>::max())));
-    return s;
-}
+    std::array<char, number_chars + 1> chars_{};  // a sign, and the number
+    std::size_t size_ = 0;
+};
 
 // The widths of the tables' columns, which keep a line within 80 columns. A name's column fits
 // most names; a longer one pushes the rest of its line along.
@@ -322,7 +334,8 @@ public:
     [[nodiscard]] bool begins(std::uint64_t bytes) const noexcept { return ((bytes ^ text_) & mask_) == 0; }
 
     void next() noexcept {
-        if (++number_ % 10 == 0)
+        ++number_;
+        if (--to_ten_ == 0)
             set(number_);
         else
             text_ += unit_;  // the last digit, one more
@@ -331,6 +344,7 @@ public:
 private:
     void set(std::uint64_t number) noexcept {
         number_ = number;
+        to_ten_ = 10 - static_cast<int>(number % 10);
         length_ = 1;
         for (std::uint64_t n = number; n >= 10 && length_ < 8; n /= 10) ++length_;
         if (length_ > 7) {
@@ -344,6 +358,7 @@ private:
     }
 
     std::uint64_t number_ = 0;
+    int to_ten_ = 0;  // the bets until the last digit is 0 again
     int length_ = 1;
     std::uint64_t text_ = 0;
     std::uint64_t mask_ = 0;
@@ -703,14 +718,14 @@ void append_games_heading(std::string& out) {
 
 void append_game(std::string& out, const game_summary& g) {
     row(out)
-        .right(count(g.number), number_width)
+        .right(figure::count(g.number).text(), number_width)
         .left("  ", 2)
         .left(g.name, name_width)
-        .right(money(g.deposit), money_width)
-        .right(count(g.rounds), rounds_width)
-        .right(count(g.won), won_width)
-        .right(money(g.left), money_width)
-        .right(net_money(g.net()), money_width)
+        .right(figure::money(g.deposit).text(), money_width)
+        .right(figure::count(g.rounds).text(), rounds_width)
+        .right(figure::count(g.won).text(), won_width)
+        .right(figure::money(g.left).text(), money_width)
+        .right(figure::net_money(g.net()).text(), money_width)
         .end(!g.finished ? (g.consistent ? "  unfinished" : "  unfinished, inconsistent")
                          : (g.consistent ? "" : "  inconsistent"));
 }
@@ -733,13 +748,13 @@ void append_players(std::string& out, std::vector<player_summary> players, int w
         out += "  ";
         row(out)
             .left(p.name, name_width)
-            .right(count(p.games), games_width)
-            .right(count(p.rounds), rounds_width)
-            .right(count(p.won), won_width)
-            .right(money(p.deposited), deposited_width)
-            .right(money(p.left), money_width)
-            .right(net_money(p.net()), money_width)
-            .right(money(p.best), money_width)
+            .right(figure::count(p.games).text(), games_width)
+            .right(figure::count(p.rounds).text(), rounds_width)
+            .right(figure::count(p.won).text(), won_width)
+            .right(figure::money(p.deposited).text(), deposited_width)
+            .right(figure::money(p.left).text(), money_width)
+            .right(figure::net_money(p.net()).text(), money_width)
+            .right(figure::money(p.best).text(), money_width)
             .end();
     }
     out += '\n';
@@ -748,7 +763,7 @@ void append_players(std::string& out, std::vector<player_summary> players, int w
 
 void append_skipped(std::string& out, std::uint64_t skipped) {
     if (skipped == 0) return;
-    out += count(skipped);
+    out += figure::count(skipped).text();
     out += skipped == 1 ? " line is not a record of a game and was skipped\n"
                         : " lines are not records of a game and were skipped\n";
 }
