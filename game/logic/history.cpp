@@ -378,6 +378,7 @@ struct round_run {
 // The bytes that read_rounds may look at from a round's start: its three lines, of 26, 17 and 20
 // bytes at most, and the 8 bytes that a number's read looks at.
 constexpr std::ptrdiff_t round_reach = 80;
+static_assert(round_reach >= static_cast<std::ptrdiff_t>(log_reader::quick_room));
 
 // Reads a game's rounds, each a bet, its outcome and the balance after it, as the game writes
 // them: whole amounts of up to seven digits that add up exactly, lines ended by eol bytes (1 for
@@ -448,7 +449,7 @@ log_reader::log_reader(game_sink each_game) : each_game_(std::move(each_game)) {
 const char* log_reader::quick(const char* at, const char* end) {
     // What is read of a line here at most: a label of 27 bytes, then 8 bytes for the amount and
     // CR LF; or the bet line's label and 8 bytes for each of its two numbers.
-    constexpr std::ptrdiff_t reach = 48;
+    constexpr auto reach = static_cast<std::ptrdiff_t>(quick_room);
     if (at_start_) return at;
     for (const char* p = at; end - at >= reach; at = p) {
         std::uint64_t n = 0;

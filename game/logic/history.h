@@ -57,6 +57,9 @@ public:
 
     // The longest start of a line that is kept: room for a name of max_name bytes and more.
     static constexpr std::size_t max_record = 1100;
+    // The bytes of a block ahead that the quick ways of reading the usual records need: a log
+    // fed in smaller blocks is read record by record, and reads the same.
+    static constexpr std::size_t quick_room = 48;
 
     explicit log_reader(game_sink each_game);
 
