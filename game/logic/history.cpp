@@ -380,6 +380,28 @@ struct round_run {
 constexpr std::ptrdiff_t round_reach = 80;
 static_assert(round_reach >= static_cast<std::ptrdiff_t>(log_reader::quick_room));
 
+// The outcome of a bet of `bet` at p, ended by a line end of eol bytes, and where it ends; null
+// where p holds no such outcome. A stake lost is written as the bet wrote it: with a line feed
+// after it, one byte more of the bet's is compared, and the line's end is then known. A stake
+// won is paid ten times.
+template <int eol>
+[[nodiscard]] inline const char* outcome_at(const char* p, const whole_amount& bet, bool& won,
+                                            std::uint64_t& paid) noexcept {
+    won = p[0] == 'W';
+    if (!won) {
+        const int same = eol == 1 ? bet.length + 1 : bet.length;
+        const bool as_bet = ((eight_digits(p + 8) ^ bet.digits) & (~std::uint64_t{0} >> (64 - 8 * same))) == 0;
+        if (!skip(p, "LOST RS.") || !as_bet || (eol != 1 && !line_ends_at<eol>(p + bet.length))) return nullptr;
+        paid = bet.value;
+        return p + bet.length + eol;
+    }
+    const whole_amount won_amount = whole_amount_at<eol>(p + 7);
+    if (!skip(p, "WON RS.") || won_amount.length == 0 || won_amount.value != std::uint64_t{play::payout} * bet.value)
+        return nullptr;
+    paid = won_amount.value;
+    return p + won_amount.length + eol;
+}
+
 // Reads a game's rounds, each a bet, its outcome and the balance after it, as the game writes
 // them: whole amounts of up to seven digits that add up exactly, lines ended by eol bytes (1 for
 // LF, 2 for CR LF). It stops at the first round that is not such a round, or that the block may
@@ -388,53 +410,29 @@ static_assert(round_reach >= static_cast<std::ptrdiff_t>(log_reader::quick_room)
 // byte; and the next line's start follows from the amounts' lengths alone, in few steps.
 template <int eol>
 [[nodiscard]] const char* read_rounds(const char* p, const char* end, round_run& run) noexcept {
-    std::uint64_t balance = run.balance;
-    std::uint64_t stake = run.stake;
-    bool won = run.won;
-    std::int64_t won_rounds = 0;
+    // The game's figures are kept here as the rounds go, where no byte read can change them.
+    round_run now = run;
     bet_number_text count(run.bet + 1);
-    const std::uint64_t first = count.number();
-    for (const char* q = p; count.length() < 8 && end - p >= round_reach; p = q) {
+    for (const char* q = p; count.length() < 8 && end - p >= round_reach; p = q, count.next()) {
         if (!skip(q, "BETAMOUNT") || !count.begins(eight_bytes(q))) break;
         q += count.length() + 1;
         const whole_amount bet = whole_amount_at<eol>(q);
-        if (bet.length == 0 || bet.value > balance) break;
-        q += bet.length + eol;
-        const bool win = q[0] == 'W';
-        std::uint64_t due = 0;
-        if (!win) {
-            // The stake lost, written as the bet wrote it: with a line feed after it, one byte
-            // more of the bet's is compared, and the line's end is then known.
-            const int same = eol == 1 ? bet.length + 1 : bet.length;
-            if (!skip(q, "LOST RS.") ||
-                ((eight_digits(q) ^ bet.digits) & (~std::uint64_t{0} >> (64 - 8 * same))) != 0 ||
-                (eol != 1 && !line_ends_at<eol>(q + bet.length)))
-                break;
-            q += bet.length + eol;
-            due = balance - bet.value;
-        } else {
-            if (!skip(q, "WON RS.")) break;
-            const whole_amount paid = whole_amount_at<eol>(q);
-            if (paid.length == 0 || paid.value != std::uint64_t{play::payout} * bet.value) break;
-            q += paid.length + eol;
-            due = balance + paid.value;
-        }
-        if (!skip(q, "AMOUNT: RS.")) break;
+        if (bet.length == 0 || bet.value > now.balance) break;
+        bool won = false;
+        std::uint64_t paid = 0;
+        q = outcome_at<eol>(q + bet.length + eol, bet, won, paid);
+        if (q == nullptr || !skip(q, "AMOUNT: RS.")) break;
         const whole_amount left = whole_amount_at<eol>(q);
-        if (left.length == 0 || left.value != due) break;
+        if (left.length == 0 || left.value != (won ? now.balance + paid : now.balance - bet.value)) break;
         q += left.length + eol;
-        balance = left.value;
-        stake = bet.value;
-        won = win;
-        won_rounds += win ? 1 : 0;
-        count.next();
+        now.balance = left.value;
+        now.stake = bet.value;
+        now.won = won;
+        now.won_rounds += won ? 1 : 0;
     }
-    run.balance = balance;
-    run.bet = count.number() - 1;
-    run.stake = stake;
-    run.won = won;
-    run.rounds = static_cast<std::int64_t>(count.number() - first);
-    run.won_rounds = won_rounds;
+    now.bet = count.number() - 1;
+    now.rounds = static_cast<std::int64_t>(now.bet - run.bet);
+    run = now;
     return p;
 }
 
