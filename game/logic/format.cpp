@@ -10,15 +10,17 @@
 
 namespace guessinggame {
 
-void append_money(std::string& out, double x) {
+char* write_money(char* out, double x) noexcept {
     // Whole amounts below a million, the usual case, read the same in plain decimal.
-    if (x > -1e6 && x < 1e6 && x == static_cast<double>(static_cast<long long>(x)) && !(x == 0 && std::signbit(x))) {
-        append_int(out, static_cast<long long>(x));
-        return;
-    }
-    char buf[32];  // "-1.23457e-308" is the longest form
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 6);
-    if (ec == std::errc{}) out.append(buf, static_cast<std::size_t>(end - buf));
+    if (x > -1e6 && x < 1e6 && x == static_cast<double>(static_cast<long long>(x)) && !(x == 0 && std::signbit(x)))
+        return write_int(out, static_cast<long long>(x));
+    const auto [end, ec] = std::to_chars(out, out + number_chars, x, std::chars_format::general, 6);
+    return ec == std::errc{} ? end : out;
+}
+
+void append_money(std::string& out, double x) {
+    char buf[number_chars];
+    out.append(buf, write_money(buf, x));
 }
 
 bool same_money(double a, double b) noexcept {
@@ -29,10 +31,14 @@ bool same_money(double a, double b) noexcept {
     return rx.ec == std::errc{} && ry.ec == std::errc{} && std::string_view(x, rx.ptr) == std::string_view(y, ry.ptr);
 }
 
+char* write_int(char* out, long long n) noexcept {
+    const auto [end, ec] = std::to_chars(out, out + number_chars, n);
+    return ec == std::errc{} ? end : out;
+}
+
 void append_int(std::string& out, long long n) {
-    char buf[24];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, n);
-    if (ec == std::errc{}) out.append(buf, static_cast<std::size_t>(end - buf));
+    char buf[number_chars];
+    out.append(buf, write_int(buf, n));
 }
 
 }  // namespace guessinggame

@@ -4,6 +4,7 @@
 #include "game/logic/history.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -80,6 +81,9 @@ constexpr std::pair<std::string_view, log_reader::amount_record> amount_records[
 
 // The columns that text takes: one a character, and one a byte that is no part of one.
 [[nodiscard]] std::size_t columns(std::string_view text) noexcept {
+    // ASCII, as the numbers and most names are, is one column a byte.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return text.size();
     std::size_t n = 0;
     for (std::size_t at = 0; at < text.size(); ++n) at += std::max<std::size_t>(utf8_first(text.substr(at)).length, 1);
     return n;
@@ -120,30 +124,38 @@ private:
     std::string& out_;
 };
 
-[[nodiscard]] std::string money(double x) {
-    std::string s;
-    append_money(s, x);
-    return s;
-}
+// A count or an amount as the tables write it, held in place.
+class figure {
+public:
+    [[nodiscard]] static figure money(double x) noexcept {
+        figure f;
+        f.written(write_money(f.chars_.data(), x));
+        return f;
+    }
+    // A net result: with its sign, + for a gain, none for nothing.
+    [[nodiscard]] static figure net_money(double x) noexcept {
+        figure f;
+        f.chars_[0] = '+';
+        f.written(write_money(f.chars_.data() + (x > 0 ? 1 : 0), x));
+        return f;
+    }
+    [[nodiscard]] static figure count(std::int64_t n) noexcept {
+        figure f;
+        f.written(write_int(f.chars_.data(), n));
+        return f;
+    }
+    [[nodiscard]] static figure count(std::uint64_t n) noexcept {
+        return count(static_cast<std::int64_t>(std::min<std::uint64_t>(n, std::numeric_limits<std::int64_t>::max())));
+    }
 
-// A net result: with its sign, + for a gain, none for nothing.
-[[nodiscard]] std::string net_money(double x) {
-    std::string s = x > 0 ? "+" : "";
-    append_money(s, x);
-    return s;
-}
+    [[nodiscard]] std::string_view text() const noexcept { return {chars_.data(), size_}; }
 
-[[nodiscard]] std::string count(std::int64_t n) {
-    std::string s;
-    append_int(s, n);
-    return s;
-}
+private:
+    void written(const char* end) noexcept { size_ = static_cast<std::size_t>(end - chars_.data()); }
 
-[[nodiscard]] std::string count(std::uint64_t n) {
-    std::string s;
-    append_int(s, static_cast<long long>(std::min<std::uint64_t>(n, std::numeric_limits<long long>::max())));
-    return s;
-}
+    std::array<char, number_chars + 1> chars_{};  // a sign, and the number
+    std::size_t size_ = 0;
+};
 
 // The widths of the tables' columns, which keep a line within 80 columns. A name's column fits
 // most names; a longer one pushes the rest of its line along.
@@ -209,35 +221,42 @@ void append_chart(std::string& out, const std::vector<player_summary>& players, 
     }
 }
 
-// Eight bytes from p, each less '0' (its bits flipped where '0' has them): a digit is then its
-// value, from 0 to 9, and any other byte more than 9. The first byte is lowest, whatever the
-// machine's order.
-[[nodiscard]] std::uint64_t eight_digits(const char* p) noexcept {
+// Eight bytes from p, the first lowest, whatever the machine's order.
+[[nodiscard]] std::uint64_t eight_bytes(const char* p) noexcept {
     std::uint64_t bytes = 0;
     if constexpr (std::endian::native == std::endian::little) {
         std::memcpy(&bytes, p, sizeof bytes);
     } else {
         for (int i = 0; i < 8; ++i) bytes |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
     }
-    return bytes ^ 0x3030303030303030U;
+    return bytes;
 }
 
-// How many of eight_digits' bytes, from the first, are digits: the top bit of each byte is set
-// where it is none, without a carry from byte to byte.
+// Eight bytes from p, each less '0' (its bits flipped where '0' has them): a digit is then its
+// value, from 0 to 9, and any other byte more than 9. The first byte is lowest.
+[[nodiscard]] std::uint64_t eight_digits(const char* p) noexcept { return eight_bytes(p) ^ 0x3030303030303030U; }
+
+// How many of eight_digits' bytes, from the first, are digits: adding 0x76 sets the top bit of
+// a byte that is none, or the byte's own top bit is set. Only such a byte carries into the next,
+// so the first byte whose top bit is set is the first that is no digit.
 [[nodiscard]] int digit_count(std::uint64_t digits) noexcept {
-    const std::uint64_t none = (((digits & 0x7F7F7F7F7F7F7F7FU) + 0x7676767676767676U) | digits) & 0x8080808080808080U;
-    return none == 0 ? 8 : std::countr_zero(none) / 8;
+    const std::uint64_t none = ((digits + 0x7676767676767676U) | digits) & 0x8080808080808080U;
+    return std::countr_zero(none) / 8;
 }
 
-// The value of eight_digits' first length digits (1 to 7), reckoned eight at a time: the digits
-// move to the top, behind zeros, as an eight-digit number with leading zeros.
-[[nodiscard]] std::uint64_t digits_value(std::uint64_t digits, int length) noexcept {
-    std::uint64_t x = digits << (64 - 8 * length);
+// The value of eight digits, with leading zeros, as eight_digits' first length digits moved to
+// the top give them: reckoned eight at a time.
+[[nodiscard]] std::uint64_t top_digits_value(std::uint64_t x) noexcept {
     x = x * 10 + (x >> 8);
     x = (((x & 0x000000FF000000FFU) * (100 + (1000000ULL << 32))) +
          (((x >> 16) & 0x000000FF000000FFU) * (1 + (10000ULL << 32)))) >>
         32;
     return x;
+}
+
+// The value of eight_digits' first length digits (1 to 7).
+[[nodiscard]] std::uint64_t digits_value(std::uint64_t digits, int length) noexcept {
+    return top_digits_value(digits << (64 - 8 * length));
 }
 
 // Whether p goes on with label; p is then past it.
@@ -275,6 +294,150 @@ template <std::size_t n>
     return skip(p, label) && number_at(p, value) && line_end_at(p);
 }
 
+// Whether a line's end, of eol bytes (1 for LF, 2 for CR LF), is at p.
+template <int eol>
+[[nodiscard]] bool line_ends_at(const char* p) noexcept {
+    if constexpr (eol == 1) {
+        return p[0] == '\n';
+    } else {
+        return p[0] == '\r' && p[1] == '\n';
+    }
+}
+
+// A whole amount of one to seven digits, ended by a line end of eol bytes (1 for LF, 2 for
+// CR LF), as read at its start: its bytes as eight_digits reads them, its length (0 for no such
+// amount) and its value.
+struct whole_amount {
+    std::uint64_t digits = 0;
+    int length = 0;
+    std::uint64_t value = 0;
+};
+
+template <int eol>
+[[nodiscard]] inline whole_amount whole_amount_at(const char* p) noexcept {
+    whole_amount a{eight_digits(p)};
+    const int length = digit_count(a.digits);
+    if (length == 0 || length == 8 || !line_ends_at<eol>(p + length)) return a;
+    a.length = length;
+    a.value = digits_value(a.digits, length);
+    return a;
+}
+
+// A bet's number and the colon after it as eight_bytes reads them, for the bets of a game that
+// follow each other: each the one before plus one.
+class bet_number_text {
+public:
+    explicit bet_number_text(std::uint64_t number) noexcept { set(number); }
+
+    [[nodiscard]] std::uint64_t number() const noexcept { return number_; }
+    // Its digits: 8 for a number too long for read_rounds.
+    [[nodiscard]] int length() const noexcept { return length_; }
+    // Whether eight_bytes' bytes begin with it.
+    [[nodiscard]] bool begins(std::uint64_t bytes) const noexcept { return ((bytes ^ text_) & mask_) == 0; }
+
+    void next() noexcept {
+        ++number_;
+        if (--to_ten_ == 0)
+            set(number_);
+        else
+            text_ += unit_;  // the last digit, one more
+    }
+
+private:
+    void set(std::uint64_t number) noexcept {
+        number_ = number;
+        to_ten_ = 10 - static_cast<int>(number % 10);
+        length_ = 1;
+        for (std::uint64_t n = number; n >= 10 && length_ < 8; n /= 10) ++length_;
+        if (length_ > 7) {
+            mask_ = text_ = unit_ = 0;
+            return;
+        }
+        text_ = std::uint64_t{':'} << (8 * length_);
+        for (int i = length_ - 1; i >= 0; --i, number /= 10) text_ |= ('0' + number % 10) << (8 * i);
+        mask_ = length_ == 7 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * length_ + 8)) - 1;
+        unit_ = std::uint64_t{1} << (8 * length_ - 8);
+    }
+
+    std::uint64_t number_ = 0;
+    int to_ten_ = 0;  // the bets until the last digit is 0 again
+    int length_ = 1;
+    std::uint64_t text_ = 0;
+    std::uint64_t mask_ = 0;
+    std::uint64_t unit_ = 0;
+};
+
+// What a game carries from one round to the next, and the rounds read. The balance is whole.
+struct round_run {
+    std::uint64_t balance = 0;
+    std::uint64_t bet = 0;    // the last bet's number
+    std::uint64_t stake = 0;  // the last bet's stake
+    bool won = false;         // the last bet's outcome
+    std::int64_t rounds = 0;
+    std::int64_t won_rounds = 0;
+};
+
+// The bytes that read_rounds may look at from a round's start: its three lines, of 26, 17 and 20
+// bytes at most, and the 8 bytes that a number's read looks at.
+constexpr std::ptrdiff_t round_reach = 80;
+static_assert(round_reach >= static_cast<std::ptrdiff_t>(log_reader::quick_room));
+
+// The outcome of a bet of `bet` at p, ended by a line end of eol bytes, and where it ends; null
+// where p holds no such outcome. A stake lost is written as the bet wrote it: with a line feed
+// after it, one byte more of the bet's is compared, and the line's end is then known. A stake
+// won is paid ten times.
+template <int eol>
+[[nodiscard]] inline const char* outcome_at(const char* p, const whole_amount& bet, bool& won,
+                                            std::uint64_t& paid) noexcept {
+    won = p[0] == 'W';
+    if (!won) {
+        const int same = eol == 1 ? bet.length + 1 : bet.length;
+        const bool as_bet = ((eight_digits(p + 8) ^ bet.digits) & (~std::uint64_t{0} >> (64 - 8 * same))) == 0;
+        if (!skip(p, "LOST RS.") || !as_bet || (eol != 1 && !line_ends_at<eol>(p + bet.length))) return nullptr;
+        paid = bet.value;
+        return p + bet.length + eol;
+    }
+    const whole_amount won_amount = whole_amount_at<eol>(p + 7);
+    if (!skip(p, "WON RS.") || won_amount.length == 0 || won_amount.value != std::uint64_t{play::payout} * bet.value)
+        return nullptr;
+    paid = won_amount.value;
+    return p + won_amount.length + eol;
+}
+
+// Reads a game's rounds, each a bet, its outcome and the balance after it, as the game writes
+// them: whole amounts of up to seven digits that add up exactly, lines ended by eol bytes (1 for
+// LF, 2 for CR LF). It stops at the first round that is not such a round, or that the block may
+// end within, and gives where that round starts, for its records to be read one by one.
+// The bet's number is the one due, so its text is known; a stake lost is the bet's, byte for
+// byte; and the next line's start follows from the amounts' lengths alone, in few steps.
+template <int eol>
+[[nodiscard]] const char* read_rounds(const char* p, const char* end, round_run& run) noexcept {
+    // The game's figures are kept here as the rounds go, where no byte read can change them.
+    round_run now = run;
+    bet_number_text count(run.bet + 1);
+    for (const char* q = p; count.length() < 8 && end - p >= round_reach; p = q, count.next()) {
+        if (!skip(q, "BETAMOUNT") || !count.begins(eight_bytes(q))) break;
+        q += count.length() + 1;
+        const whole_amount bet = whole_amount_at<eol>(q);
+        if (bet.length == 0 || bet.value > now.balance) break;
+        bool won = false;
+        std::uint64_t paid = 0;
+        q = outcome_at<eol>(q + bet.length + eol, bet, won, paid);
+        if (q == nullptr || !skip(q, "AMOUNT: RS.")) break;
+        const whole_amount left = whole_amount_at<eol>(q);
+        if (left.length == 0 || left.value != (won ? now.balance + paid : now.balance - bet.value)) break;
+        q += left.length + eol;
+        now.balance = left.value;
+        now.stake = bet.value;
+        now.won = won;
+        now.won_rounds += won ? 1 : 0;
+    }
+    now.bet = count.number() - 1;
+    now.rounds = static_cast<std::int64_t>(now.bet - run.bet);
+    run = now;
+    return p;
+}
+
 }  // namespace
 
 log_reader::log_reader(game_sink each_game) : each_game_(std::move(each_game)) { carry_.reserve(max_record + 2); }
@@ -286,7 +449,7 @@ log_reader::log_reader(game_sink each_game) : each_game_(std::move(each_game)) {
 const char* log_reader::quick(const char* at, const char* end) {
     // What is read of a line here at most: a label of 27 bytes, then 8 bytes for the amount and
     // CR LF; or the bet line's label and 8 bytes for each of its two numbers.
-    constexpr std::ptrdiff_t reach = 48;
+    constexpr auto reach = static_cast<std::ptrdiff_t>(quick_room);
     if (at_start_) return at;
     for (const char* p = at; end - at >= reach; at = p) {
         std::uint64_t n = 0;
@@ -309,6 +472,10 @@ const char* log_reader::quick(const char* at, const char* end) {
                 kind = amount_record::closing;
                 break;
             case 'B':
+                if (const char* const past = rounds(at, end); past != at) {
+                    p = past;
+                    continue;
+                }
                 read = skip(p, "BETAMOUNT") && number_at(p, count) && *p++ == ':' && number_at(p, n) && line_end_at(p);
                 if (read) {
                     bet(static_cast<std::int64_t>(count), static_cast<double>(n));
@@ -321,6 +488,30 @@ const char* log_reader::quick(const char* at, const char* end) {
         take(kind, static_cast<double>(n));
     }
     return at;
+}
+
+// Reads whole rounds at once while the game waits for a bet and holds a whole balance: see
+// read_rounds. A round read here leaves the game as its three records read one by one would.
+const char* log_reader::rounds(const char* at, const char* end) {
+    // The largest balance that read_rounds reckons with: any sum of it and an amount of seven
+    // digits is a double's exactly.
+    constexpr double largest = 1e15;
+    if (!open_ || game_.finished || next_ != expect::bet || end - at < round_reach || !(balance_ >= 0) ||
+        !(balance_ <= largest) || balance_ != std::floor(balance_))
+        return at;
+    round_run run{static_cast<std::uint64_t>(balance_), static_cast<std::uint64_t>(bet_number_)};
+    // The round's lines end as its first one does.
+    const auto* const lf = static_cast<const char*>(std::memchr(at, '\n', round_reach));
+    const char* const past =
+        lf != nullptr && lf != at && lf[-1] == '\r' ? read_rounds<2>(at, end, run) : read_rounds<1>(at, end, run);
+    if (run.rounds == 0) return past;
+    bet_number_ = static_cast<std::int64_t>(run.bet);
+    stake_ = static_cast<double>(run.stake);
+    change_ = run.won ? play::payout * stake_ : -stake_;
+    balance_ = game_.left = static_cast<double>(run.balance);
+    game_.rounds += run.rounds;
+    game_.won += run.won_rounds;
+    return past;
 }
 
 void log_reader::feed(std::string_view bytes) {
@@ -528,14 +719,14 @@ void append_games_heading(std::string& out) {
 
 void append_game(std::string& out, const game_summary& g) {
     row(out)
-        .right(count(g.number), number_width)
+        .right(figure::count(g.number).text(), number_width)
         .left("  ", 2)
         .left(g.name, name_width)
-        .right(money(g.deposit), money_width)
-        .right(count(g.rounds), rounds_width)
-        .right(count(g.won), won_width)
-        .right(money(g.left), money_width)
-        .right(net_money(g.net()), money_width)
+        .right(figure::money(g.deposit).text(), money_width)
+        .right(figure::count(g.rounds).text(), rounds_width)
+        .right(figure::count(g.won).text(), won_width)
+        .right(figure::money(g.left).text(), money_width)
+        .right(figure::net_money(g.net()).text(), money_width)
         .end(!g.finished ? (g.consistent ? "  unfinished" : "  unfinished, inconsistent")
                          : (g.consistent ? "" : "  inconsistent"));
 }
@@ -558,13 +749,13 @@ void append_players(std::string& out, std::vector<player_summary> players, int w
         out += "  ";
         row(out)
             .left(p.name, name_width)
-            .right(count(p.games), games_width)
-            .right(count(p.rounds), rounds_width)
-            .right(count(p.won), won_width)
-            .right(money(p.deposited), deposited_width)
-            .right(money(p.left), money_width)
-            .right(net_money(p.net()), money_width)
-            .right(money(p.best), money_width)
+            .right(figure::count(p.games).text(), games_width)
+            .right(figure::count(p.rounds).text(), rounds_width)
+            .right(figure::count(p.won).text(), won_width)
+            .right(figure::money(p.deposited).text(), deposited_width)
+            .right(figure::money(p.left).text(), money_width)
+            .right(figure::net_money(p.net()).text(), money_width)
+            .right(figure::money(p.best).text(), money_width)
             .end();
     }
     out += '\n';
@@ -573,7 +764,7 @@ void append_players(std::string& out, std::vector<player_summary> players, int w
 
 void append_skipped(std::string& out, std::uint64_t skipped) {
     if (skipped == 0) return;
-    out += count(skipped);
+    out += figure::count(skipped).text();
     out += skipped == 1 ? " line is not a record of a game and was skipped\n"
                         : " lines are not records of a game and were skipped\n";
 }

@@ -59,6 +59,9 @@ public:
 
     // The longest start of a line that is kept: room for a name of max_name bytes and more.
     static constexpr std::size_t max_record = 1100;
+    // The bytes of a block ahead that the quick ways of reading the usual records need: a log
+    // fed in smaller blocks is read record by record, and reads the same.
+    static constexpr std::size_t quick_room = 48;
 
     explicit log_reader(game_sink each_game);
 
@@ -76,6 +79,7 @@ private:
     enum class expect { age, deposit, bet, outcome, balance };
 
     [[nodiscard]] const char* quick(const char* at, const char* end);
+    [[nodiscard]] const char* rounds(const char* at, const char* end);
     void carried_line();
     void line(std::string_view text);
     [[nodiscard]] bool record(std::string_view text);

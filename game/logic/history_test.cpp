@@ -279,6 +279,116 @@ TEST(History, ChartWidth) {
         EXPECT_EQ(chart_width(c.columns, c.console), c.width) << (c.columns ? c.columns : "unset") << " " << c.console;
 }
 
+// A round as the game logs it: the bet, its outcome and the balance after it.
+std::string round_lines(int number, const std::string& stake, bool won, const std::string& paid,
+                        const std::string& balance) {
+    return "BETAMOUNT" + std::to_string(number) + ":" + stake + "\n" + (won ? "WON RS." : "LOST RS.") + paid +
+           "\nAMOUNT: RS." + balance + "\n";
+}
+
+// The games of log and its lines skipped, the log fed in blocks of block bytes.
+struct read_back {
+    std::vector<game_summary> games;
+    std::uint64_t skipped = 0;
+};
+
+read_back read_log(const std::string& log, std::size_t block) {
+    read_back r;
+    log_reader reader([&r](const game_summary& g) { r.games.push_back(g); });
+    for (std::size_t at = 0; at < log.size(); at += block) reader.feed(std::string_view(log).substr(at, block));
+    reader.finish();
+    r.skipped = reader.skipped();
+    return r;
+}
+
+struct rounds_case {
+    const char* name;
+    std::string rounds;  // after a first round that leaves 900 of a deposit of 1000
+    std::int64_t played;
+    std::int64_t won;
+    double left;
+    bool consistent;
+    std::uint64_t skipped;
+};
+
+void PrintTo(const rounds_case& c, std::ostream* os) { *os << c.name; }
+
+// The rounds of many rounds' numbers: bet numbers from `from` on, each a stake of 1 lost.
+std::string lost_rounds(int from, int to, int balance) {
+    std::string text;
+    for (int n = from; n <= to; ++n) text += round_lines(n, "1", false, "1", std::to_string(balance - (n - from + 1)));
+    return text;
+}
+
+class GameRounds : public testing::TestWithParam<rounds_case> {};
+
+// A log read whole takes the quick ways through rounds that the game wrote and that add up;
+// fed a byte at a time it is read record by record. Both read each game alike, whatever the
+// rounds hold, and as the records say. A second game ends the first, its long name keeping room
+// behind the last round for the quick ways.
+TEST_P(GameRounds, ReadAsTheirRecords) {
+    const rounds_case& c = GetParam();
+    const std::string log = "\nNAME:Asha\nAGE:30\nAMOUNT: RS.1000\n" + round_lines(1, "100", false, "100", "900") +
+                            c.rounds + "\nNAME:" + std::string(100, 'R') + "\nAGE:22\nAMOUNT: RS.5\n";
+    for (const std::string& text : {log, with_crlf(log)}) {
+        const read_back whole = read_log(text, text.size());
+        const read_back bytes = read_log(text, 1);
+        ASSERT_EQ(whole.games.size(), 2U);
+        ASSERT_EQ(bytes.games.size(), 2U);
+        const game_summary& g = whole.games[0];
+        const game_summary& one_by_one = bytes.games[0];
+        EXPECT_EQ(g.rounds, c.played);
+        EXPECT_EQ(g.won, c.won);
+        EXPECT_EQ(g.left, c.left);
+        EXPECT_EQ(g.consistent, c.consistent);
+        EXPECT_EQ(whole.skipped, c.skipped);
+        EXPECT_EQ(one_by_one.rounds, g.rounds);
+        EXPECT_EQ(one_by_one.won, g.won);
+        EXPECT_EQ(one_by_one.left, g.left);
+        EXPECT_EQ(one_by_one.consistent, g.consistent);
+        EXPECT_EQ(bytes.skipped, whole.skipped);
+        EXPECT_EQ(history_of(text), history_of(text, 1));
+    }
+}
+
+const rounds_case game_rounds[] = {
+    {"Lost", round_lines(2, "50", false, "50", "850"), 2, 0, 850, true, 0},
+    {"Won", round_lines(2, "50", true, "500", "1400"), 2, 1, 1400, true, 0},
+    {"ZeroStake", round_lines(2, "0", false, "0", "900"), 2, 0, 900, true, 0},
+    {"AllOfTheBalance", round_lines(2, "900", false, "900", "0") + round_lines(3, "0", true, "0", "0"), 3, 1, 0, true,
+     0},
+    {"LargeAmounts",
+     round_lines(2, "900", true, "9000", "9900") + round_lines(3, "9900", true, "99000", "108900") +
+         round_lines(4, "108900", true, "1089000", "1197900") + round_lines(5, "1197900", true, "11979000", "13176900"),
+     5, 4, 13176900, true, 0},
+    {"BetNumbersPastTenAndAHundred", lost_rounds(2, 120, 900), 120, 0, 781, true, 0},
+    // The same amounts, written otherwise: leading zeros, or eight digits.
+    {"LeadingZeros", round_lines(2, "050", false, "50", "0850") + round_lines(3, "50", false, "050", "800"), 3, 0, 800,
+     true, 0},
+    {"BetNumberWithALeadingZero", round_lines(2, "50", false, "50", "850").insert(9, "0"), 2, 0, 850, true, 0},
+    {"EightDigits", round_lines(2, "00000050", false, "00000050", "00000850"), 2, 0, 850, true, 0},
+    {"Fractions", round_lines(2, "0.5", false, "0.5", "899.5") + round_lines(3, "99.5", false, "99.5", "800"), 3, 0,
+     800, true, 0},
+    // Rounds that do not add up, or come out of order.
+    {"LostNotTheStake", round_lines(2, "50", false, "40", "860"), 2, 0, 860, false, 0},
+    {"WonNotTenTimesTheStake", round_lines(2, "50", true, "400", "1300"), 2, 1, 1300, false, 0},
+    {"BalanceOff", round_lines(2, "50", false, "50", "851"), 2, 0, 851, false, 0},
+    {"StakeAboveTheBalance", round_lines(2, "901", true, "9010", "9910"), 2, 1, 9910, false, 0},
+    {"BetNumberSkipped", round_lines(3, "50", false, "50", "850"), 2, 0, 850, false, 0},
+    {"BetNumberRepeated", round_lines(1, "50", false, "50", "850"), 2, 0, 850, false, 0},
+    {"AfterTheClosingLine", "CURRENT AMOUNT IN HAND: RS.900\n" + round_lines(2, "50", false, "50", "850"), 2, 0, 850,
+     false, 0},
+    {"BetNumbersTooLong", round_lines(9999998, "1", false, "1", "899") + lost_rounds(9999999, 10000001, 899), 5, 0, 896,
+     false, 0},
+    // Lines that are no records among the rounds.
+    {"AnOutcomeThatIsNoRecord", round_lines(2, "50", false, "50x", "850"), 1, 0, 850, false, 1},
+    {"ANulInAnAmount", round_lines(2, "50", false, "50", std::string("85\0", 3)), 2, 0, 900, true, 1},
+    {"ALabelCut", round_lines(2, "50", true, "500", "1400").replace(14, 4, "WONDER"), 1, 0, 1400, false, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(History, GameRounds, testing::ValuesIn(game_rounds),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
 // One game as it was played: what the log must give back.
 struct played {
     std::string name;

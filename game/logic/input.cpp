@@ -3,6 +3,7 @@
 
 #include "game/logic/input.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -181,6 +182,8 @@ bool read_enter(std::istream& in) {
 }
 
 void mask_controls(std::string& text) noexcept {
+    // Printable ASCII, as most names are, is kept whole.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) return;
     std::size_t to = 0;
     for (std::size_t at = 0; at < text.size();) {
         bool masked = false;

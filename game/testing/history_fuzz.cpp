@@ -48,10 +48,13 @@ std::size_t control_at(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view log(reinterpret_cast<const char*>(data), size);
-    // The first byte picks the blocks and the chart's width; the whole input is the log.
+    // The first byte picks the blocks and the chart's width; the whole input is the log. Read
+    // whole, it is read the quick ways wherever they can; in blocks too small for them, record
+    // by record. The two must agree.
     const unsigned pick = size > 0 ? data[0] : 0;
     const std::string whole = history_of(log, log.empty() ? 1 : log.size(), static_cast<int>(pick % 100));
-    const std::string split = history_of(log, 1 + pick % 61, static_cast<int>(pick % 100));
+    const std::string split =
+        history_of(log, 1 + pick % (guessinggame::log_reader::quick_room - 1), static_cast<int>(pick % 100));
     if (whole != split) {
         std::fprintf(stderr, "the history depends on the blocks the log came in\n");
         std::abort();
