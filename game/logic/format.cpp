@@ -3,10 +3,29 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string_view>
-#include <system_error>
 
 namespace guessinggame {
+
+namespace {
+
+// Room for the longest text of six significant digits in the default notation: sign, digit,
+// point, five digits, exponent sign and three digits ("-1.23457e-308"). to_chars into that
+// much never fails, so its result needs no check.
+constexpr std::size_t money_room = 13;
+static_assert(std::numeric_limits<double>::max_exponent10 < 1000 &&
+              std::numeric_limits<double>::min_exponent10 - std::numeric_limits<double>::max_digits10 > -1000);
+
+// The same for a long long: one digit more than digits10, and a sign ("-9223372036854775808").
+constexpr std::size_t int_room = std::numeric_limits<long long>::digits10 + 2;
+
+[[nodiscard]] std::string_view money_text(char (&buf)[money_room], double x) noexcept {
+    const char* const end = std::to_chars(buf, buf + money_room, x, std::chars_format::general, 6).ptr;
+    return {buf, static_cast<std::size_t>(end - buf)};
+}
+
+}  // namespace
 
 void append_money(std::string& out, double x) {
     // Whole amounts below a million, the usual case, read the same in plain decimal.
@@ -14,23 +33,20 @@ void append_money(std::string& out, double x) {
         append_int(out, static_cast<long long>(x));
         return;
     }
-    char buf[32];  // "-1.23457e-308" is the longest form
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 6);
-    if (ec == std::errc{}) out.append(buf, static_cast<std::size_t>(end - buf));
+    char buf[money_room];
+    out += money_text(buf, x);
 }
 
 bool same_money(double a, double b) noexcept {
-    char x[32];
-    char y[32];
-    const auto rx = std::to_chars(x, x + sizeof x, a, std::chars_format::general, 6);
-    const auto ry = std::to_chars(y, y + sizeof y, b, std::chars_format::general, 6);
-    return rx.ec == std::errc{} && ry.ec == std::errc{} && std::string_view(x, rx.ptr) == std::string_view(y, ry.ptr);
+    char x[money_room];
+    char y[money_room];
+    return money_text(x, a) == money_text(y, b);
 }
 
 void append_int(std::string& out, long long n) {
-    char buf[24];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, n);
-    if (ec == std::errc{}) out.append(buf, static_cast<std::size_t>(end - buf));
+    char buf[int_room];
+    const char* const end = std::to_chars(buf, buf + int_room, n).ptr;
+    out.append(buf, static_cast<std::size_t>(end - buf));
 }
 
 }  // namespace guessinggame

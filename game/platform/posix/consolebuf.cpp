@@ -61,7 +61,7 @@ bool consolebuf::put(const char* data, std::size_t size) noexcept {
         if (n > 0) {
             data += n;
             size -= static_cast<std::size_t>(n);
-        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        } else if (n < 0 && interrupt::would_block(errno)) {
             interrupt::wait_ready(fd_, POLLOUT, interrupt::pending);
         } else if (n == 0 || errno != EINTR) {
             error_ = n < 0 ? errno : EIO;
