@@ -63,10 +63,7 @@ logfile::handle logfile::open_file(const std::string& path) noexcept {
     // Without O_NONBLOCK a FIFO with no reader would hold the game before its first word;
     // with it, such a FIFO fails to open (ENXIO). Once open, writes wait as usual.
     const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-        const int flags = fcntl(fd, F_GETFL);
-        if (flags != -1) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    }
+    if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
 
