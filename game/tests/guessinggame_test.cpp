@@ -1469,12 +1469,14 @@ INSTANTIATE_TEST_SUITE_P(Process, Flooded, testing::ValuesIn(floods),
 
 // What --history is given to read, and where its output goes.
 enum class history_file { log, missing, directory, unreadable, read_error };
-enum class history_output { pipe, closed, full_device };
+enum class history_output { pipe, closed, full_device, pipe_without_reader };
 
 struct history_row {
     const char* name;
     history_file file = history_file::log;
+    int games = 1;  // in the log, each the same
     history_output output = history_output::pipe;
+    std::optional<int> dies_of{};  // a signal the game dies of; when unset, it exits with exit_code
     int exit_code = 0;
     std::string shown{};  // standard output, exactly
     std::string told{};   // standard error, exactly
@@ -1516,10 +1518,9 @@ TEST_P(History, ReadsTheLogOrSaysWhyNot) {
             file = "/proc/self/mem";
             break;
     }
-    {
-        std::ofstream log(dir_ / "guess.txt", std::ios::binary);
-        log << history_log;
-    }
+    std::string logged;
+    for (int i = 0; i < c.games; ++i) logged += history_log;
+    std::ofstream(dir_ / "guess.txt", std::ios::binary) << logged;
     if (c.file == history_file::unreadable) fs::permissions(dir_ / "guess.txt", fs::perms::none);
     int out[2];
     int err[2];
@@ -1530,18 +1531,23 @@ TEST_P(History, ReadsTheLogOrSaysWhyNot) {
     const int console = c.output == history_output::full_device ? open("/dev/full", O_WRONLY | O_CLOEXEC)
                         : c.output == history_output::closed    ? -1
                                                                 : out[1];
+    if (c.output == history_output::pipe_without_reader) {
+        close(out[0]);
+        out[0] = -1;
+    }
     const pid_t pid = start({.in = in[0], .out = console, .err = err[1], .setup = setup, .args = {"--history", file}});
     for (const int fd : {in[0], out[1], err[1], console})
         if (fd >= 0) close(fd);
-    const std::string shown = read_from(out[0]);
+    const std::string shown = out[0] >= 0 ? read_from(out[0]) : "";
     const std::string told = read_from(err[0]);
     const int status = wait_for(pid);
-    for (const int fd : {in[1], out[0], err[0]}) close(fd);
-    EXPECT_TRUE(ends_as(status, std::nullopt, c.exit_code));
+    for (const int fd : {in[1], out[0], err[0]})
+        if (fd >= 0) close(fd);
+    EXPECT_TRUE(ends_as(status, c.dies_of, c.exit_code));
     EXPECT_EQ(shown, c.shown);
     EXPECT_EQ(told, c.told);
     if (c.file == history_file::unreadable) fs::permissions(dir_ / "guess.txt", fs::perms::owner_all);
-    EXPECT_EQ(log_text(), history_log);
+    EXPECT_EQ(log_text(), logged);
     EXPECT_FALSE(fs::exists(dir_ / "missing.txt"));
 }
 
@@ -1581,10 +1587,52 @@ const history_row history_rows[] = {
      .output = history_output::full_device,
      .exit_code = 1,
      .told = "guessinggame: standard output: No space left on device\n"},
+    // A log of many blocks, whose games fill the output's buffer many times over: the output
+    // is lost while the log is still being read, and the rest of it is not read.
+    {.name = "ALongLogToAFullDevice",
+     .games = 5000,
+     .output = history_output::full_device,
+     .exit_code = 1,
+     .told = "guessinggame: standard output: No space left on device\n"},
+    // A reader gone is told, and then ends the game as a broken pipe does.
+    {.name = "StdoutWithoutAReader",
+     .output = history_output::pipe_without_reader,
+     .dies_of = SIGPIPE,
+     .told = "guessinggame: standard output: Broken pipe\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Process, History, testing::ValuesIn(history_rows),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// --history of a FIFO reads it for as long as its writer keeps it open: a signal meanwhile ends
+// the reading at once, and the game by that signal.
+TEST_F(Process, AHistoryThatWaitsOnAFifoEndsByASignal) {
+    const fs::path fifo = dir_ / "guess.txt";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    int err[2];
+    ASSERT_EQ(pipe(err), 0);
+    const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+    ASSERT_GE(null, 0);
+    const pid_t pid = start({.in = null, .out = null, .err = err[1], .args = {"--history", "guess.txt"}});
+    close(err[1]);
+    close(null);
+    // Opened once the game has it open for reading; what it writes the game has read once the
+    // FIFO holds nothing, past the setting up of its signals.
+    const int writer = open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(write(writer, history_log.data(), history_log.size()), static_cast<ssize_t>(history_log.size()));
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    int unread = 1;
+    while (ioctl(writer, FIONREAD, &unread) == 0 && unread > 0 && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(unread, 0) << "the game did not read the FIFO";
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    const int status = wait_for(pid);
+    close(writer);
+    EXPECT_TRUE(ends_as(status, SIGTERM));
+    EXPECT_EQ(read_from(err[0]), "");
+    close(err[0]);
+}
 
 }  // namespace
 }  // namespace guessinggame
