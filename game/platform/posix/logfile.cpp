@@ -51,9 +51,11 @@ int set_lock(int fd, short type) noexcept {
 void roll_back(int fd, std::size_t written) noexcept {
     // Appending leaves the offset just past the bytes written.
     const off_t end = lseek(fd, 0, SEEK_CUR);
+    // fstat fails only for a descriptor that is not open: st then stays no regular file.
     struct stat st {};
-    if (end >= static_cast<off_t>(written) && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == end) {
-        [[maybe_unused]] const int rc = ftruncate(fd, end - static_cast<off_t>(written));
+    [[maybe_unused]] const int rc = fstat(fd, &st);
+    if (end >= static_cast<off_t>(written) && S_ISREG(st.st_mode) && st.st_size == end) {
+        [[maybe_unused]] const int cut = ftruncate(fd, end - static_cast<off_t>(written));
     }
 }
 
