@@ -18,7 +18,10 @@ std::string money(double x) {
     return s;
 }
 
+// The longest texts there are (-1.23457e-308) come whole too.
 TEST(Format, MoneyTakesTheDefaultNotation) {
+    constexpr double max = std::numeric_limits<double>::max();
+    constexpr double inf = std::numeric_limits<double>::infinity();
     struct {
         double x;
         const char* want;
@@ -40,11 +43,10 @@ TEST(Format, MoneyTakesTheDefaultNotation) {
         {5e-324, "4.94066e-324"},
         {-1e6, "-1e+06"},
         {-999999, "-999999"},
-        // The longest texts there are, each one character more than its room would cut.
         {-1.234567e-308, "-1.23457e-308"},
         {-5e-324, "-4.94066e-324"},
-        {-std::numeric_limits<double>::max(), "-1.79769e+308"},
-        {-std::numeric_limits<double>::infinity(), "-inf"},
+        {-max, "-1.79769e+308"},
+        {-inf, "-inf"},
     };
     for (const auto& c : cases) EXPECT_EQ(money(c.x), c.want) << c.want;
 }
