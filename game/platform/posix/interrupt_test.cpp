@@ -207,7 +207,9 @@ TEST(InterruptRetry, RetriesOnlyACallThatASignalCut) {
             c.give_way);
         EXPECT_EQ(calls, c.calls) << c.what;
         EXPECT_EQ(result, c.result) << c.what;
-        if (result < 0) EXPECT_EQ(errno, c.first_errno) << c.what;
+        if (result < 0) {
+            EXPECT_EQ(errno, c.first_errno) << c.what;
+        }
     }
 }
 
