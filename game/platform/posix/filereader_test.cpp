@@ -29,7 +29,7 @@ std::string read_all(filereader& file, int& reads) {
 }
 
 // A file is read whole, block by block, and its end is no error. One that cannot be opened, a
-// folder among them, reads as nothing, and says why.
+// folder among them, says why from the start, and reads as nothing.
 TEST(Filereader, ReadsAFileWholeAndTellsWhyItCannot) {
     const fs::path dir = fs::temp_directory_path() / ("filereader-test-" + std::to_string(getpid()));
     fs::create_directories(dir);
@@ -47,6 +47,7 @@ TEST(Filereader, ReadsAFileWholeAndTellsWhyItCannot) {
     };
     for (const auto& c : cases) {
         filereader file(c.path.string());
+        EXPECT_EQ(file.error(), c.error) << c.what << ", before any read";
         int reads = 0;
         EXPECT_EQ(read_all(file, reads), c.got) << c.what;
         EXPECT_EQ(reads, c.reads) << c.what;
