@@ -1474,7 +1474,6 @@ enum class history_output { pipe, closed, full_device, pipe_without_reader };
 struct history_row {
     const char* name;
     history_file file = history_file::log;
-    int games = 1;  // in the log, each the same
     history_output output = history_output::pipe;
     std::optional<int> dies_of{};  // a signal the game dies of; when unset, it exits with exit_code
     int exit_code = 0;
@@ -1518,9 +1517,7 @@ TEST_P(History, ReadsTheLogOrSaysWhyNot) {
             file = "/proc/self/mem";
             break;
     }
-    std::string logged;
-    for (int i = 0; i < c.games; ++i) logged += history_log;
-    std::ofstream(dir_ / "guess.txt", std::ios::binary) << logged;
+    std::ofstream(dir_ / "guess.txt", std::ios::binary) << history_log;
     if (c.file == history_file::unreadable) fs::permissions(dir_ / "guess.txt", fs::perms::none);
     int out[2];
     int err[2];
@@ -1547,7 +1544,7 @@ TEST_P(History, ReadsTheLogOrSaysWhyNot) {
     EXPECT_EQ(shown, c.shown);
     EXPECT_EQ(told, c.told);
     if (c.file == history_file::unreadable) fs::permissions(dir_ / "guess.txt", fs::perms::owner_all);
-    EXPECT_EQ(log_text(), logged);
+    EXPECT_EQ(log_text(), history_log);
     EXPECT_FALSE(fs::exists(dir_ / "missing.txt"));
 }
 
@@ -1584,13 +1581,6 @@ const history_row history_rows[] = {
      .exit_code = 1,
      .told = "guessinggame: standard output: Bad file descriptor\n"},
     {.name = "StdoutOnAFullDevice",
-     .output = history_output::full_device,
-     .exit_code = 1,
-     .told = "guessinggame: standard output: No space left on device\n"},
-    // A log of many blocks, whose games fill the output's buffer many times over: the output
-    // is lost while the log is still being read, and the rest of it is not read.
-    {.name = "ALongLogToAFullDevice",
-     .games = 5000,
      .output = history_output::full_device,
      .exit_code = 1,
      .told = "guessinggame: standard output: No space left on device\n"},
@@ -1631,6 +1621,44 @@ TEST_F(Process, AHistoryThatWaitsOnAFifoEndsByASignal) {
     close(writer);
     EXPECT_TRUE(ends_as(status, SIGTERM));
     EXPECT_EQ(read_from(err[0]), "");
+    close(err[0]);
+}
+
+// --history stops reading once its output is lost: a FIFO whose writer still has games to give,
+// and keeps it open, does not keep it waiting.
+TEST_F(Process, AHistoryWhoseOutputIsLostReadsNoMore) {
+    const fs::path fifo = dir_ / "guess.txt";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    int err[2];
+    ASSERT_EQ(pipe(err), 0);
+    const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    const pid_t pid = start({.in = full, .out = full, .err = err[1], .args = {"--history", "guess.txt"}});
+    close(err[1]);
+    close(full);
+    const auto previous = std::signal(SIGPIPE, SIG_IGN);
+    const int writer = open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(fcntl(writer, F_SETFL, fcntl(writer, F_GETFL) | O_NONBLOCK), 0);
+    // Far more games than one block of the reader's, and far more than the output's buffer.
+    std::string games;
+    for (int i = 0; i < 20000; ++i) games += history_log;
+    std::size_t written = 0;
+    bool reader_gone = false;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (written < games.size() && !reader_gone && std::chrono::steady_clock::now() < limit) {
+        pollfd p{writer, POLLOUT, 0};
+        if (poll(&p, 1, 100) <= 0) continue;
+        const ssize_t n = write(writer, games.data() + written, games.size() - written);
+        if (n > 0) written += static_cast<std::size_t>(n);
+        reader_gone = n < 0 && errno == EPIPE;
+    }
+    EXPECT_TRUE(reader_gone) << written << " of " << games.size() << " bytes read";
+    const int status = wait_for(pid);  // the FIFO still open
+    close(writer);
+    (void)std::signal(SIGPIPE, previous);
+    EXPECT_TRUE(ends_as(status, std::nullopt, 1));
+    EXPECT_EQ(read_from(err[0]), "guessinggame: standard output: No space left on device\n");
     close(err[0]);
 }
 
