@@ -1594,22 +1594,48 @@ const history_row history_rows[] = {
 INSTANTIATE_TEST_SUITE_P(Process, History, testing::ValuesIn(history_rows),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
+// --history of guess.txt, a FIFO: the game, its input and output on a device.
+class HistoryOfAFifo : public Process {
+protected:
+    // Starts the game with its input and output on device, and opens the FIFO's writing end,
+    // which the open has once the game has the FIFO open for reading.
+    void start_on(const char* device) {
+        ASSERT_EQ(mkfifo((dir_ / "guess.txt").c_str(), 0600), 0);
+        int err[2];
+        ASSERT_EQ(pipe(err), 0);
+        const int console = open(device, O_RDWR | O_CLOEXEC);
+        ASSERT_GE(console, 0);
+        pid_ = start({.in = console, .out = console, .err = err[1], .args = {"--history", "guess.txt"}});
+        close(err[1]);
+        close(console);
+        errors_ = err[0];
+        writer_ = open((dir_ / "guess.txt").c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(writer_, 0);
+    }
+    // Waits for the game to end, the FIFO still open; then what it told.
+    int wait_and_read_told(std::string& told) {
+        const int status = wait_for(pid_);
+        told = read_from(errors_);
+        return status;
+    }
+    void TearDown() override {
+        for (const int fd : {writer_, errors_})
+            if (fd >= 0) close(fd);
+        Process::TearDown();
+    }
+    pid_t pid_ = -1;
+    int errors_ = -1;
+    int writer_ = -1;
+};
+
 // --history of a FIFO reads it for as long as its writer keeps it open: a signal meanwhile ends
 // the reading at once, and the game by that signal.
-TEST_F(Process, AHistoryThatWaitsOnAFifoEndsByASignal) {
-    const fs::path fifo = dir_ / "guess.txt";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    int err[2];
-    ASSERT_EQ(pipe(err), 0);
-    const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
-    ASSERT_GE(null, 0);
-    const pid_t pid = start({.in = null, .out = null, .err = err[1], .args = {"--history", "guess.txt"}});
-    close(err[1]);
-    close(null);
-    // Opened once the game has it open for reading; what it writes the game has read once the
-    // FIFO holds nothing, past the setting up of its signals.
-    const int writer = open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
-    ASSERT_GE(writer, 0);
+TEST_F(HistoryOfAFifo, EndsByASignalThatComesWhileItWaits) {
+    start_on("/dev/null");
+    const int writer = writer_;
+    const pid_t pid = pid_;
+    // What it writes the game has read once the FIFO holds nothing, past the setting up of its
+    // signals.
     ASSERT_EQ(write(writer, history_log.data(), history_log.size()), static_cast<ssize_t>(history_log.size()));
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     int unread = 1;
@@ -1617,28 +1643,16 @@ TEST_F(Process, AHistoryThatWaitsOnAFifoEndsByASignal) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(unread, 0) << "the game did not read the FIFO";
     ASSERT_EQ(kill(pid, SIGTERM), 0);
-    const int status = wait_for(pid);
-    close(writer);
-    EXPECT_TRUE(ends_as(status, SIGTERM));
-    EXPECT_EQ(read_from(err[0]), "");
-    close(err[0]);
+    std::string told;
+    EXPECT_TRUE(ends_as(wait_and_read_told(told), SIGTERM));
+    EXPECT_EQ(told, "");
 }
 
 // --history stops reading once its output is lost: a FIFO whose writer still has games to give,
 // and keeps it open, does not keep it waiting.
-TEST_F(Process, AHistoryWhoseOutputIsLostReadsNoMore) {
-    const fs::path fifo = dir_ / "guess.txt";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    int err[2];
-    ASSERT_EQ(pipe(err), 0);
-    const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
-    ASSERT_GE(full, 0);
-    const pid_t pid = start({.in = full, .out = full, .err = err[1], .args = {"--history", "guess.txt"}});
-    close(err[1]);
-    close(full);
-    const auto previous = std::signal(SIGPIPE, SIG_IGN);
-    const int writer = open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
-    ASSERT_GE(writer, 0);
+TEST_F(HistoryOfAFifo, ReadsNoMoreOnceItsOutputIsLost) {
+    start_on("/dev/full");
+    const int writer = writer_;
     ASSERT_EQ(fcntl(writer, F_SETFL, fcntl(writer, F_GETFL) | O_NONBLOCK), 0);
     // Far more games than one block of the reader's, and far more than the output's buffer.
     std::string games;
@@ -1654,12 +1668,9 @@ TEST_F(Process, AHistoryWhoseOutputIsLostReadsNoMore) {
         reader_gone = n < 0 && errno == EPIPE;
     }
     EXPECT_TRUE(reader_gone) << written << " of " << games.size() << " bytes read";
-    const int status = wait_for(pid);  // the FIFO still open
-    close(writer);
-    (void)std::signal(SIGPIPE, previous);
-    EXPECT_TRUE(ends_as(status, std::nullopt, 1));
-    EXPECT_EQ(read_from(err[0]), "guessinggame: standard output: No space left on device\n");
-    close(err[0]);
+    std::string told;
+    EXPECT_TRUE(ends_as(wait_and_read_told(told), std::nullopt, 1));
+    EXPECT_EQ(told, "guessinggame: standard output: No space left on device\n");
 }
 
 }  // namespace
