@@ -1613,7 +1613,7 @@ protected:
         ASSERT_GE(writer_, 0);
     }
     // Waits for the game to end, the FIFO still open; then what it told.
-    int wait_and_read_told(std::string& told) {
+    int wait_and_read_told(std::string& told) const {
         const int status = wait_for(pid_);
         told = read_from(errors_);
         return status;
