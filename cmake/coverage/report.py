@@ -4,8 +4,9 @@
 # SPDX-License-Identifier: MIT
 
 # Merges the coverage build's profiles and prints, per file of the product code (game/logic,
-# game/platform, game/app, arith), the lines and branches its tests reach. Then every line that
-# none reaches, each with the reason unreached.txt gives. Fails when a total falls below its floor
+# game/platform, game/app, arith), the lines and branches its tests reach, and where each branch
+# lies that no test takes. Then every line that none reaches, each with the reason unreached.txt
+# gives. Fails when a total falls below its floor
 # in floors.txt, when an unreached line has no reason, or when a line given a reason is reached
 # now (unless its reason starts "at times:", for a line that only a race reaches).
 import argparse
@@ -37,6 +38,30 @@ def source_name(root, filename):
 
 def percent(covered, count):
     return 100.0 * covered / count if count else 100.0
+
+
+# The ways of the branches that no test takes, per file: (line, column, "true" or "false").
+# As llvm-cov counts them: of the instantiations of one function (a template's, an inline
+# function's in each program), the one that takes the most ways stands for all.
+def branches_missed(export, files, root):
+    best = {}
+    for function in export["data"][0]["functions"]:
+        region = function["regions"][0]
+        key = (function["filenames"][region[5]], region[0], region[1])
+        ways = []
+        for branch in function["branches"]:
+            name = source_name(root, function["filenames"][branch[6]])
+            ways += [(name, branch[0], branch[1], "true", branch[4] > 0),
+                     (name, branch[0], branch[1], "false", branch[5] > 0)]
+        taken = sum(way[4] for way in ways)
+        if key not in best or taken > best[key][0]:
+            best[key] = (taken, ways)
+    missed = {}
+    for _, ways in best.values():
+        for name, line, column, way, taken in ways:
+            if not taken and name in files:
+                missed.setdefault(name, set()).add((line, column, way))
+    return missed
 
 
 def read_floors(path):
@@ -96,6 +121,7 @@ def main():
     cov += ["-ignore-filename-regex=" + "|".join(p.replace(".", r"\.") for p in NOT_PRODUCT)]
     summary = json.loads(subprocess.run(cov + ["-summary-only"], check=True, capture_output=True, text=True).stdout)
     lcov = subprocess.run(cov + ["-format=lcov"], check=True, capture_output=True, text=True).stdout
+    export = json.loads(subprocess.run(cov, check=True, capture_output=True, text=True).stdout)
 
     files = {}
     for entry in summary["data"][0]["files"]:
@@ -131,6 +157,11 @@ def main():
         print(f"{name:<{width}}  {cells[0]}  {cells[1]}")
     cells = [f"{c:>5}/{n:<5} {percent(c, n):5.1f}%" for c, n in totals.values()]
     print(f"{'total':<{width}}  {cells[0]}  {cells[1]}")
+
+    missed = branches_missed(export, files, root)
+    print("\nBranches no test takes, per file (line:column of the condition, and the way not taken):")
+    for name in sorted(missed):
+        print(f"  {name}: " + ", ".join(f"{line}:{column} {way}" for line, column, way in sorted(missed[name])))
 
     failures = []
     floors = read_floors(args.floors)

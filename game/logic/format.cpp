@@ -5,17 +5,24 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string_view>
-#include <system_error>
 
 namespace guessinggame {
+
+// number_chars holds the longest text of six significant digits in the default notation: sign,
+// digit, point, five digits, exponent sign and three digits ("-1.23457e-308", 13 characters);
+// and a long long: one digit more than digits10, and a sign ("-9223372036854775808"). to_chars
+// into that much never fails, so its result needs no check.
+static_assert(std::numeric_limits<double>::max_exponent10 < 1000 &&
+              std::numeric_limits<double>::min_exponent10 - std::numeric_limits<double>::max_digits10 > -1000);
+static_assert(number_chars >= 13 && number_chars >= std::numeric_limits<long long>::digits10 + 2);
 
 char* write_money(char* out, double x) noexcept {
     // Whole amounts below a million, the usual case, read the same in plain decimal.
     if (x > -1e6 && x < 1e6 && x == static_cast<double>(static_cast<long long>(x)) && !(x == 0 && std::signbit(x)))
         return write_int(out, static_cast<long long>(x));
-    const auto [end, ec] = std::to_chars(out, out + number_chars, x, std::chars_format::general, 6);
-    return ec == std::errc{} ? end : out;
+    return std::to_chars(out, out + number_chars, x, std::chars_format::general, 6).ptr;
 }
 
 void append_money(std::string& out, double x) {
@@ -24,17 +31,12 @@ void append_money(std::string& out, double x) {
 }
 
 bool same_money(double a, double b) noexcept {
-    char x[32];
-    char y[32];
-    const auto rx = std::to_chars(x, x + sizeof x, a, std::chars_format::general, 6);
-    const auto ry = std::to_chars(y, y + sizeof y, b, std::chars_format::general, 6);
-    return rx.ec == std::errc{} && ry.ec == std::errc{} && std::string_view(x, rx.ptr) == std::string_view(y, ry.ptr);
+    char x[number_chars];
+    char y[number_chars];
+    return std::string_view(x, write_money(x, a)) == std::string_view(y, write_money(y, b));
 }
 
-char* write_int(char* out, long long n) noexcept {
-    const auto [end, ec] = std::to_chars(out, out + number_chars, n);
-    return ec == std::errc{} ? end : out;
-}
+char* write_int(char* out, long long n) noexcept { return std::to_chars(out, out + number_chars, n).ptr; }
 
 void append_int(std::string& out, long long n) {
     char buf[number_chars];

@@ -20,17 +20,35 @@ std::string money(double x) {
     return s;
 }
 
+// The longest texts there are (-1.23457e-308) come whole too.
 TEST(Format, MoneyTakesTheDefaultNotation) {
+    constexpr double max = std::numeric_limits<double>::max();
+    constexpr double inf = std::numeric_limits<double>::infinity();
     struct {
         double x;
         const char* want;
     } const cases[] = {
-        {400, "400"},       {2.5, "2.5"},         {0.1, "0.1"},
-        {1e6, "1e+06"},     {999999, "999999"},   {1234567, "1.23457e+06"},
-        {0.0001, "0.0001"}, {0.00001, "1e-05"},   {-5, "-5"},
-        {0, "0"},           {-0.0, "-0"},         {1.0 / 3, "0.333333"},
-        {1e300, "1e+300"},  {123456.5, "123456"}, {5e-324, "4.94066e-324"},
-        {-1e6, "-1e+06"},   {-999999, "-999999"},
+        {400, "400"},
+        {2.5, "2.5"},
+        {0.1, "0.1"},
+        {1e6, "1e+06"},
+        {999999, "999999"},
+        {1234567, "1.23457e+06"},
+        {0.0001, "0.0001"},
+        {0.00001, "1e-05"},
+        {-5, "-5"},
+        {0, "0"},
+        {-0.0, "-0"},
+        {1.0 / 3, "0.333333"},
+        {1e300, "1e+300"},
+        {123456.5, "123456"},
+        {5e-324, "4.94066e-324"},
+        {-1e6, "-1e+06"},
+        {-999999, "-999999"},
+        {-1.234567e-308, "-1.23457e-308"},
+        {-5e-324, "-4.94066e-324"},
+        {-max, "-1.79769e+308"},
+        {-inf, "-inf"},
     };
     for (const auto& c : cases) EXPECT_EQ(money(c.x), c.want) << c.want;
 }
@@ -48,6 +66,23 @@ TEST(Format, MoneyMatchesTheStreamEverywhere) {
         ref << x;
         ASSERT_EQ(money(x), ref.str()) << ref.str();
     }
+}
+
+// Amounts are alike when they read alike, the longest of them too: not when they are equal.
+TEST(Format, SameMoneyIsTheSameText) {
+    struct {
+        double a, b;
+        bool same;
+    } const cases[] = {
+        {2.5, 2.5, true},
+        {1234567, 1234568, true},  // 1.23457e+06 both
+        {1234567, 1234580, false},
+        {0, -0.0, false},  // 0 and -0
+        {-1.2345671e-308, -1.2345674e-308, true},
+        {-1.2345671e-308, -1.2345751e-308, false},  // -1.23458e-308
+        {-5e-324, -5e-324, true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(same_money(c.a, c.b), c.same) << c.a << " " << c.b;
 }
 
 TEST(Format, IntIsPlainDecimal) {

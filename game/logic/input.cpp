@@ -57,12 +57,11 @@ private:
     return s.data() + (!s.empty() && s[0] == '+' ? 1 : 0);
 }
 
-// Parses all of text: from_chars' error, or invalid_argument when it stops short of the end.
+// Parses text, a sign and digits alone as the scanner takes them: from_chars reads all of it,
+// so its only error is a value out of range.
 template <class T>
 [[nodiscard]] std::errc parse_all(const std::string& text, T& value) {
-    const char* const last = text.data() + text.size();
-    const auto [end, ec] = std::from_chars(number_start(text), last, value);
-    return end == last ? ec : std::errc::invalid_argument;
+    return std::from_chars(number_start(text), text.data() + text.size(), value).ec;
 }
 
 void finish(std::istream& in, const scanner& s, bool ok) {

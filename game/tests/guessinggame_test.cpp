@@ -1584,12 +1584,13 @@ INSTANTIATE_TEST_SUITE_P(Process, Flooded, testing::ValuesIn(floods),
 
 // What --history is given to read, and where its output goes.
 enum class history_file { log, missing, directory, unreadable, read_error };
-enum class history_output { pipe, closed, full_device };
+enum class history_output { pipe, closed, full_device, pipe_without_reader };
 
 struct history_row {
     const char* name;
     history_file file = history_file::log;
     history_output output = history_output::pipe;
+    std::optional<int> dies_of{};  // a signal the game dies of; when unset, it exits with exit_code
     int exit_code = 0;
     std::string shown{};  // standard output, exactly
     std::string told{};   // standard error, exactly
@@ -1631,10 +1632,7 @@ TEST_P(History, ReadsTheLogOrSaysWhyNot) {
             file = "/proc/self/mem";
             break;
     }
-    {
-        std::ofstream log(dir_ / "guess.txt", std::ios::binary);
-        log << history_log;
-    }
+    std::ofstream(dir_ / "guess.txt", std::ios::binary) << history_log;
     if (c.file == history_file::unreadable) fs::permissions(dir_ / "guess.txt", fs::perms::none);
     int out[2];
     int err[2];
@@ -1645,14 +1643,19 @@ TEST_P(History, ReadsTheLogOrSaysWhyNot) {
     const int console = c.output == history_output::full_device ? open("/dev/full", O_WRONLY | O_CLOEXEC)
                         : c.output == history_output::closed    ? -1
                                                                 : out[1];
+    if (c.output == history_output::pipe_without_reader) {
+        close(out[0]);
+        out[0] = -1;
+    }
     const pid_t pid = start({.in = in[0], .out = console, .err = err[1], .setup = setup, .args = {"--history", file}});
     for (const int fd : {in[0], out[1], err[1], console})
         if (fd >= 0) close(fd);
-    const std::string shown = read_from(out[0]);
+    const std::string shown = out[0] >= 0 ? read_from(out[0]) : "";
     const std::string told = read_from(err[0]);
     const int status = wait_for(pid);
-    for (const int fd : {in[1], out[0], err[0]}) close(fd);
-    EXPECT_TRUE(ends_as(status, std::nullopt, c.exit_code));
+    for (const int fd : {in[1], out[0], err[0]})
+        if (fd >= 0) close(fd);
+    EXPECT_TRUE(ends_as(status, c.dies_of, c.exit_code));
     EXPECT_EQ(shown, c.shown);
     EXPECT_EQ(told, c.told);
     if (c.file == history_file::unreadable) fs::permissions(dir_ / "guess.txt", fs::perms::owner_all);
@@ -1696,10 +1699,94 @@ const history_row history_rows[] = {
      .output = history_output::full_device,
      .exit_code = 1,
      .told = "guessinggame: standard output: No space left on device\n"},
+    // A reader gone is told, and then ends the game as a broken pipe does.
+    {.name = "StdoutWithoutAReader",
+     .output = history_output::pipe_without_reader,
+     .dies_of = SIGPIPE,
+     .told = "guessinggame: standard output: Broken pipe\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Process, History, testing::ValuesIn(history_rows),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// --history of guess.txt, a FIFO: the game, its input and output on a device.
+class HistoryOfAFifo : public Process {
+protected:
+    // Starts the game with its input and output on device, and opens the FIFO's writing end,
+    // which the open has once the game has the FIFO open for reading.
+    void start_on(const char* device) {
+        ASSERT_EQ(mkfifo((dir_ / "guess.txt").c_str(), 0600), 0);
+        int err[2];
+        ASSERT_EQ(pipe(err), 0);
+        const int console = open(device, O_RDWR | O_CLOEXEC);
+        ASSERT_GE(console, 0);
+        pid_ = start({.in = console, .out = console, .err = err[1], .args = {"--history", "guess.txt"}});
+        close(err[1]);
+        close(console);
+        errors_ = err[0];
+        writer_ = open((dir_ / "guess.txt").c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(writer_, 0);
+    }
+    // Waits for the game to end, the FIFO still open; then what it told.
+    int wait_and_read_told(std::string& told) const {
+        const int status = wait_for(pid_);
+        told = read_from(errors_);
+        return status;
+    }
+    void TearDown() override {
+        for (const int fd : {writer_, errors_})
+            if (fd >= 0) close(fd);
+        Process::TearDown();
+    }
+    pid_t pid_ = -1;
+    int errors_ = -1;
+    int writer_ = -1;
+};
+
+// --history of a FIFO reads it for as long as its writer keeps it open: a signal meanwhile ends
+// the reading at once, and the game by that signal.
+TEST_F(HistoryOfAFifo, EndsByASignalThatComesWhileItWaits) {
+    start_on("/dev/null");
+    const int writer = writer_;
+    const pid_t pid = pid_;
+    // What it writes the game has read once the FIFO holds nothing, past the setting up of its
+    // signals.
+    ASSERT_EQ(write(writer, history_log.data(), history_log.size()), static_cast<ssize_t>(history_log.size()));
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    int unread = 1;
+    while (ioctl(writer, FIONREAD, &unread) == 0 && unread > 0 && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(unread, 0) << "the game did not read the FIFO";
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    std::string told;
+    EXPECT_TRUE(ends_as(wait_and_read_told(told), SIGTERM));
+    EXPECT_EQ(told, "");
+}
+
+// --history stops reading once its output is lost: a FIFO whose writer still has games to give,
+// and keeps it open, does not keep it waiting.
+TEST_F(HistoryOfAFifo, ReadsNoMoreOnceItsOutputIsLost) {
+    start_on("/dev/full");
+    const int writer = writer_;
+    ASSERT_EQ(fcntl(writer, F_SETFL, fcntl(writer, F_GETFL) | O_NONBLOCK), 0);
+    // Far more games than one block of the reader's, and far more than the output's buffer.
+    std::string games;
+    for (int i = 0; i < 20000; ++i) games += history_log;
+    std::size_t written = 0;
+    bool reader_gone = false;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (written < games.size() && !reader_gone && std::chrono::steady_clock::now() < limit) {
+        pollfd p{writer, POLLOUT, 0};
+        if (poll(&p, 1, 100) <= 0) continue;
+        const ssize_t n = write(writer, games.data() + written, games.size() - written);
+        if (n > 0) written += static_cast<std::size_t>(n);
+        reader_gone = n < 0 && errno == EPIPE;
+    }
+    EXPECT_TRUE(reader_gone) << written << " of " << games.size() << " bytes read";
+    std::string told;
+    EXPECT_TRUE(ends_as(wait_and_read_told(told), std::nullopt, 1));
+    EXPECT_EQ(told, "guessinggame: standard output: No space left on device\n");
+}
 
 }  // namespace
 }  // namespace guessinggame

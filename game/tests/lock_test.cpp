@@ -59,12 +59,18 @@ bool send(int fd, std::string_view text) {
     return true;
 }
 
+// The record locks that a game finds: the system's, none of the open file description, none at
+// all (every lock request refused with EINVAL, as by a system that knows neither kind), or every
+// open-file-description lock held by another program, told as EACCES, as POSIX lets a system
+// tell it.
+enum class locks { usual, without_ofd, without_any, always_held };
+
 // A game started in a folder, on pipes: its input, its console and its stderr.
 class game {
 public:
-    // Started by this thread, or, without_ofd_locks, by a thread of its own whose system calls,
-    // the game's with them, find no open-file-description locks.
-    explicit game(const fs::path& dir, bool without_ofd_locks = false) {
+    // Started by this thread, or, with locks other than the usual, by a thread of its own whose
+    // system calls, the game's with them, find those locks.
+    explicit game(const fs::path& dir, locks found = locks::usual) {
         int in[2];
         int out[2];
         int err[2];
@@ -98,9 +104,9 @@ public:
         const char* const program = GUESSINGGAME_EXE;
 #endif
         const auto spawn = [&] { return posix_spawn(&pid_, program, &files, &attr, argv, environ); };
-        if (without_ofd_locks) {
+        if (found != locks::usual) {
             int rc = -1;
-            joining_thread([&] { rc = without_ofd_locks_here() ? spawn() : -1; }).join();
+            joining_thread([&] { rc = without_locks_here(found) ? spawn() : -1; }).join();
             EXPECT_EQ(rc, 0);
         } else {
             EXPECT_EQ(spawn(), 0);
@@ -163,15 +169,20 @@ public:
     [[nodiscard]] const std::string& told() const { return told_; }
 
 private:
-    // Makes F_OFD_SETLK fail with EINVAL, as on a system without open-file-description locks,
-    // for the calling thread and what it starts from now on.
-    static bool without_ofd_locks_here() {
+    // Makes F_OFD_SETLK fail with EINVAL, as on a system without open-file-description locks (or
+    // with EACCES where found says they are always held), and F_SETLK too where found says there
+    // are no locks at all, for the calling thread and what it starts from now on.
+    static bool without_locks_here(locks found) {
+        const unsigned ofd = SECCOMP_RET_ERRNO | (found == locks::always_held ? EACCES : EINVAL);
+        const unsigned setlk = found == locks::without_any ? SECCOMP_RET_ERRNO | EINVAL : SECCOMP_RET_ALLOW;
         sock_filter code[] = {
             BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_fcntl, 0, 3),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_fcntl, 0, 5),
             BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[1])),
             BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, F_OFD_SETLK, 0, 1),
-            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EINVAL),
+            BPF_STMT(BPF_RET | BPF_K, ofd),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, F_SETLK, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, setlk),
             BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
         };
         const sock_fprog program{static_cast<unsigned short>(std::size(code)), code};
@@ -346,7 +357,9 @@ INSTANTIATE_TEST_SUITE_P(Lock, HeldLock, testing::Combine(testing::ValuesIn(hold
                          });
 
 // Where the system has no open-file-description locks, the game locks the same byte with a
-// record lock: it still says when another program holds it, and writes every record.
+// record lock: it still says when another program holds it, and writes every record. Where it
+// has no locks at all, the game writes every record without one, and says nothing of a lock.
+// A lock held that the system tells as EACCES is held all the same.
 TEST_F(Lock, WithoutOpenFileDescriptionLocksTheByteIsLockedAllTheSame) {
 #ifdef GUESSINGGAME_EMULATOR
     GTEST_SKIP() << "the emulator makes system calls of its own";
@@ -356,17 +369,32 @@ TEST_F(Lock, WithoutOpenFileDescriptionLocksTheByteIsLockedAllTheSame) {
     const std::string script = "\nGuest\n30\n500\n100\n" + losing_guess() + "\nn\n";
     const std::string one_game =
         header500 + "BETAMOUNT1:100\nLOST RS.100\nAMOUNT: RS.400\nCURRENT AMOUNT IN HAND: RS.400\n";
-    for (const bool held : {false, true}) {
+    const struct {
+        const char* what;
+        locks found;
+        bool held;  // the byte, by the test
+        bool told;
+    } cases[] = {
+        {"no open-file-description locks", locks::without_ofd, false, false},
+        {"no open-file-description locks, the byte held", locks::without_ofd, true, true},
+        {"no locks", locks::without_any, false, false},
+        {"no locks, the byte held", locks::without_any, true, false},
+        {"held, told as EACCES", locks::always_held, false, true},
+    };
+    std::string games;
+    for (const auto& c : cases) {
         std::optional<held_lock> lock;
-        if (held) lock.emplace(file, holder::posix_lock_of_the_byte);
-        game g(dir_, true);
+        if (c.held) lock.emplace(file, holder::posix_lock_of_the_byte);
+        game g(dir_, c.found);
         ASSERT_TRUE(g.type(script));
         g.end_input();
         const int status = g.wait();
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-        EXPECT_EQ(g.told(), held ? told_held : "") << "held: " << held;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << ": " << c.what;
+        EXPECT_EQ(g.told(), c.told ? told_held : "") << c.what;
+        lock.reset();
+        games += one_game;
+        EXPECT_EQ(log(), games) << c.what;
     }
-    EXPECT_EQ(log(), one_game + one_game);
 }
 
 // A game stopped while it holds the lock, in the middle of a record, holds up another game in

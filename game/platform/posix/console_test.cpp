@@ -3,8 +3,12 @@
 
 #include "game/platform/console.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <sstream>
 
 namespace guessinggame {
@@ -35,6 +39,31 @@ TEST(Console, ATerminalClearsAsItsTypeSays) {
         screen.clear();
         EXPECT_EQ(out.str(), std::string(c.want) + c.want) << shown;
     }
+}
+
+// The console is as wide as its terminal's columns, and 0 wide where standard output is no
+// terminal. In a child of its own, whose standard output it may change.
+TEST(Console, IsAsWideAsItsTerminal) {
+    EXPECT_EXIT(
+        {
+            const int master = posix_openpt(O_RDWR | O_NOCTTY);
+            char name[128];
+            if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0 ||
+                ptsname_r(master, name, sizeof name) != 0)
+                std::exit(2);
+            const int terminal = open(name, O_RDWR | O_NOCTTY);
+            winsize size{};
+            size.ws_row = 24;
+            size.ws_col = 37;
+            if (terminal < 0 || ioctl(terminal, TIOCSWINSZ, &size) != 0) std::exit(2);
+            dup2(terminal, STDOUT_FILENO);
+            const int on_terminal = console::width();
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, STDOUT_FILENO);
+            const int on_null = console::width();
+            std::exit(on_terminal == 37 && on_null == 0 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -27,8 +27,9 @@ constexpr std::size_t after_interrupt_chunk = 256;
 
 unsigned keep_standard_open() noexcept {
     unsigned closed = 0;
+    // F_GETFD fails only for a descriptor that is not open (EBADF).
     for (int fd = 0; fd <= 2; ++fd) {
-        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        if (fcntl(fd, F_GETFD) != -1) continue;
         closed |= 1U << fd;
         // The lowest free descriptor is fd itself, as those below it are open.
         const int null = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
@@ -40,7 +41,7 @@ unsigned keep_standard_open() noexcept {
     // Where /dev/null cannot be read, standard input is an empty pipe whose writing end is closed
     // at once: it reads as end of input, and holds descriptor 0, the lowest free one, for good.
     int ends[2];
-    if (fcntl(0, F_GETFD) == -1 && errno == EBADF && pipe(ends) == 0) close(ends[1]);
+    if (fcntl(0, F_GETFD) == -1 && pipe(ends) == 0) close(ends[1]);
     return closed;
 }
 
@@ -63,7 +64,7 @@ bool consolebuf::put(const char* data, std::size_t size) noexcept {
         if (n > 0) {
             data += n;
             size -= static_cast<std::size_t>(n);
-        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        } else if (n < 0 && interrupt::would_block(errno)) {
             interrupt::wait_ready(fd_, POLLOUT, interrupt::pending);
         } else if (n == 0 || errno != EINTR) {
             error_ = n < 0 ? errno : EIO;

@@ -263,6 +263,23 @@ TEST(Consolebuf, AWriteOfOneByteIsProgress) {
     EXPECT_EQ(file.contents(), "0123456789a");
 }
 
+// overflow without a character (end of file), as a caller may flush with it, writes out what is
+// buffered and nothing more: no byte for the end of file.
+TEST(Consolebuf, AnOverflowWithoutACharacterOnlyFlushes) {
+    struct exposed : consolebuf {
+        using consolebuf::consolebuf;
+        using consolebuf::overflow;
+    };
+    using traits = std::streambuf::traits_type;
+    const scratch_file file;
+    exposed out_buf(file.fd());
+    std::ostream out(&out_buf);
+    out << "abc";
+    EXPECT_EQ(file.contents(), "");
+    EXPECT_FALSE(traits::eq_int_type(out_buf.overflow(traits::eof()), traits::eof()));
+    EXPECT_EQ(file.contents(), "abc");
+}
+
 // Output that cannot be written is lost for good, and says why.
 TEST(Consolebuf, AFailedWriteLosesTheConsole) {
     const auto previous = std::signal(SIGPIPE, SIG_IGN);  // as in the game

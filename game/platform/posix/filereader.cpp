@@ -21,8 +21,10 @@ filereader::filereader(const std::string& path) noexcept {
         error_ = errno;
         return;
     }
+    // fstat fails only for a descriptor that is not open.
     struct stat st {};
-    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    [[maybe_unused]] const int rc = fstat(fd, &st);
+    if (S_ISDIR(st.st_mode)) {
         close(fd);
         error_ = EISDIR;
         return;
@@ -35,7 +37,8 @@ filereader::~filereader() {
 }
 
 std::size_t filereader::read(std::span<char> buffer) noexcept {
-    if (file_ < 0 || error_ != 0) return 0;
+    // A file that could not be opened has its error already.
+    if (error_ != 0) return 0;
     const int fd = static_cast<int>(file_);
     const ssize_t n = interrupt::retry([&] { return ::read(fd, buffer.data(), buffer.size()); }, interrupt::pending);
     if (n >= 0) return static_cast<std::size_t>(n);

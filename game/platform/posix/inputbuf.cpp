@@ -31,7 +31,7 @@ std::size_t inputbuf::read_some(char* to, std::size_t room) {
         const ssize_t n = interrupt::retry([&] { return read(fd_, to, room); }, interrupted_);
         if (n >= 0) return static_cast<std::size_t>(n);
         // Nothing yet on a non-blocking input, or a signal: look again, and wait.
-        if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) continue;
+        if (interrupt::would_block(errno) || errno == EINTR) continue;
         failure_ = std::strerror(errno);
         return 0;
     }

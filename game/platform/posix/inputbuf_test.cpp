@@ -4,6 +4,7 @@
 #include "game/platform/inputbuf.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -329,6 +330,37 @@ TEST_F(InputBuf, ANonBlockingInputIsWaitedFor) {
     ASSERT_TRUE(std::getline(game.in, line));
     EXPECT_EQ(line, "Guest");
     EXPECT_GE(game.screen.flushes, 1);
+    EXPECT_EQ(game.buf.failure(), "");
+}
+
+// Empties the input at the look that the game takes after its wait, the second that finds
+// something to read: the read that follows finds nothing, as when another reader of a shared
+// input got there first.
+int thief_fd = -1;
+int looks_at_something = 0;
+bool stolen = false;
+bool steal_after_the_wait() noexcept {
+    pollfd p{thief_fd, POLLIN, 0};
+    if (!stolen && poll(&p, 1, 0) == 1 && ++looks_at_something == 2) {
+        char buf[64];
+        while (read(thief_fd, buf, sizeof buf) > 0) {
+        }
+        stolen = true;
+    }
+    return false;
+}
+
+// A non-blocking input that has nothing after all when the game reads it is waited on again:
+// no failure, and the answer that comes next is read.
+TEST_F(InputBuf, AnInputEmptiedByAnotherReaderIsWaitedOnAgain) {
+    ASSERT_EQ(fcntl(fds_[0], F_SETFL, fcntl(fds_[0], F_GETFL) | O_NONBLOCK), 0);
+    thief_fd = fds_[0];
+    game_input game(fds_, steal_after_the_wait);
+    game.screen.answers = {"x", "Guest\n"};
+    std::string line;
+    ASSERT_TRUE(std::getline(game.in, line));
+    EXPECT_TRUE(stolen);
+    EXPECT_EQ(line, "Guest");
     EXPECT_EQ(game.buf.failure(), "");
 }
 

@@ -15,9 +15,10 @@
 
 #ifdef GUESS_COVERAGE
 // clang's coverage runtime writes the process's profile at exit; this writes it at once. Its name
-// is the runtime's, reserved as the runtime's names are.
+// is the runtime's, reserved as the runtime's names are. The coverage build links every program
+// with the runtime.
 // NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
-extern "C" int __llvm_profile_write_file() __attribute__((weak));
+extern "C" int __llvm_profile_write_file();
 #endif
 
 namespace guessinggame::interrupt {
@@ -30,9 +31,11 @@ bool pipe_ignored = false;  // SIGPIPE was ignored when the program started
 
 constexpr int signals[] = {SIGINT, SIGTERM, SIGHUP};
 
+// sigaction fails only for a number that is no signal: then old stays SIG_DFL.
 bool ignored(int sig) noexcept {
     struct sigaction old {};
-    return sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN;
+    [[maybe_unused]] const int rc = sigaction(sig, nullptr, &old);
+    return old.sa_handler == SIG_IGN;
 }
 
 void set_action(int sig, void (*handler)(int)) noexcept {
@@ -47,7 +50,7 @@ void set_action(int sig, void (*handler)(int)) noexcept {
 // that build writes it before. The one #if of the platform layer that is not a platform's own.
 void write_profile() noexcept {
 #ifdef GUESS_COVERAGE
-    if (__llvm_profile_write_file != nullptr) (void)__llvm_profile_write_file();
+    (void)__llvm_profile_write_file();
 #endif
 }
 

@@ -79,6 +79,7 @@ TEST(Interrupt, ASignalWhenTheWakePipeIsFullReturns) {
 }
 
 bool never() noexcept { return false; }
+bool always() noexcept { return true; }
 
 // Without room for a wake pipe there is none: wake_fd says -1, and a signal is still noted,
 // its handler writing to no descriptor of the caller's.
@@ -180,29 +181,37 @@ TEST(Interrupt, ABrokenPipeUnblocksSigpipeAlone) {
         testing::KilledBySignal(SIGPIPE), "");
 }
 
-// A call is made again only when a signal cut it: -1 with EINTR. Its other results are its
-// result, whatever errno an earlier call left behind.
+// A call is made again only when a signal cut it (-1 with EINTR), and only while the game does
+// not give way; then that cut is the result. Its other results are its result, whatever errno
+// an earlier call left behind.
 TEST(InterruptRetry, RetriesOnlyACallThatASignalCut) {
     const struct {
         const char* what;
-        int first;  // the first call's result, with errno set to EINTR; the next call gives 7
+        int first;  // the first call's result, with errno set to first_errno; the next call gives 7
+        int first_errno;
+        bool (*give_way)() noexcept;
         int calls;
         int result;
     } cases[] = {
-        {"cut by a signal", -1, 2, 7},
-        {"0 with a stale EINTR", 0, 1, 0},
-        {"a count with a stale EINTR", 3, 1, 3},
+        {"cut by a signal", -1, EINTR, never, 2, 7},
+        {"cut by a signal, giving way", -1, EINTR, always, 1, -1},
+        {"another error", -1, EIO, never, 1, -1},
+        {"0 with a stale EINTR", 0, EINTR, never, 1, 0},
+        {"a count with a stale EINTR", 3, EINTR, never, 1, 3},
     };
     for (const auto& c : cases) {
         int calls = 0;
         const int result = interrupt::retry(
             [&] {
-                errno = EINTR;
+                errno = c.first_errno;
                 return ++calls == 1 ? c.first : 7;
             },
-            never);
+            c.give_way);
         EXPECT_EQ(calls, c.calls) << c.what;
         EXPECT_EQ(result, c.result) << c.what;
+        if (result < 0) {
+            EXPECT_EQ(errno, c.first_errno) << c.what;
+        }
     }
 }
 

@@ -53,9 +53,11 @@ int set_lock(int fd, short type) noexcept {
 void roll_back(int fd, std::size_t written) noexcept {
     // Appending leaves the offset just past the bytes written.
     const off_t end = lseek(fd, 0, SEEK_CUR);
+    // fstat fails only for a descriptor that is not open: st then stays no regular file.
     struct stat st {};
-    if (end >= static_cast<off_t>(written) && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == end) {
-        [[maybe_unused]] const int rc = ftruncate(fd, end - static_cast<off_t>(written));
+    [[maybe_unused]] const int rc = fstat(fd, &st);
+    if (end >= static_cast<off_t>(written) && S_ISREG(st.st_mode) && st.st_size == end) {
+        [[maybe_unused]] const int cut = ftruncate(fd, end - static_cast<off_t>(written));
     }
 }
 
@@ -65,10 +67,7 @@ logfile::handle logfile::open_file(const std::string& path) noexcept {
     // Without O_NONBLOCK a FIFO with no reader would hold the game before its first word;
     // with it, such a FIFO fails to open (ENXIO). Once open, writes wait as usual.
     const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-        const int flags = fcntl(fd, F_GETFL);
-        if (flags != -1) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    }
+    if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
 

@@ -355,6 +355,23 @@ std::size_t open_descriptors() {
     return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
 }
 
+// overflow without a character (end of file) is no record: nothing reaches the file, and the
+// log goes on.
+TEST_F(Logfile, AnOverflowWithoutACharacterWritesNothing) {
+    struct exposed : logfile {
+        using logfile::logfile;
+        using logfile::overflow;
+    };
+    using traits = std::streambuf::traits_type;
+    const fs::path p = dir_ / "guess.txt";
+    std::ostringstream told;
+    exposed file(p.string(), told);
+    EXPECT_FALSE(traits::eq_int_type(file.overflow(traits::eof()), traits::eof()));
+    std::ostream(&file) << "x" << std::flush;
+    EXPECT_EQ(contents(p), "x");
+    EXPECT_EQ(told.str(), "");
+}
+
 // A record that fails, however the stream hands it over, leaves the stream failed, and the file
 // closed at once; one that is written, by put as by write, is in the file.
 TEST_F(Logfile, AStreamIsGoodExactlyWhileItsRecordsAreWritten) {

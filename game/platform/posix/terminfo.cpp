@@ -21,9 +21,6 @@ int put_char(int c) {
     return c;
 }
 
-// tigetstr's answer for a capability that is not a string at all.
-const char* const not_a_string = reinterpret_cast<const char*>(-1);  // NOLINT(performance-no-int-to-ptr)
-
 }  // namespace
 
 terminfo::terminfo(const char* name, int fd) noexcept {
@@ -36,8 +33,10 @@ terminfo::terminfo(const char* name, int fd) noexcept {
         return;
     }
     term_ = cur_term;
+    // clear is a string capability: tigetstr gives null where the type has none or cancels it,
+    // never the (char*)-1 of a name that is no string capability.
     const char* const cap = tigetstr("clear");
-    if (cap != nullptr && cap != not_a_string && *cap != '\0') clear_ = cap;
+    if (cap != nullptr && *cap != '\0') clear_ = cap;
     set_curterm(previous);
 }
 

@@ -21,6 +21,16 @@ template <class Call>
     }
 }
 
+// Whether an errno value says that a non-blocking descriptor cannot take or give more yet:
+// EAGAIN, or EWOULDBLOCK on a system that tells the two apart.
+[[nodiscard]] constexpr bool would_block(int error) noexcept {
+#if EAGAIN == EWOULDBLOCK
+    return error == EAGAIN;
+#else
+    return error == EAGAIN || error == EWOULDBLOCK;
+#endif
+}
+
 // A descriptor that becomes readable once an interruption is caught, for poll beside the
 // descriptor that a wait is on; -1 before install.
 [[nodiscard]] int wake_fd() noexcept;

@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: MIT
+#include "game/platform/filereader.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace guessinggame {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Everything that the reader gives, in blocks of 4 bytes, and the reads it took.
+std::string read_all(filereader& file, int& reads) {
+    std::string got;
+    std::array<char, 4> block{};
+    reads = 0;
+    for (std::size_t n = 1; n > 0 && reads < 100;) {
+        n = file.read(block);
+        ++reads;
+        got.append(block.data(), n);
+    }
+    return got;
+}
+
+// A file is read whole, block by block, and its end is no error. One that cannot be opened, a
+// folder among them, says why from the start, and reads as nothing.
+TEST(Filereader, ReadsAFileWholeAndTellsWhyItCannot) {
+    const fs::path dir = fs::temp_directory_path() / ("filereader-test-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "guess.txt", std::ios::binary) << "NAME:Bob\r\nAGE:30\n";
+    const struct {
+        const char* what;
+        fs::path path;
+        std::string got;
+        int reads;
+        int error;
+    } cases[] = {
+        {"a file", dir / "guess.txt", "NAME:Bob\r\nAGE:30\n", 6, 0},
+        {"a missing file", dir / "missing.txt", "", 1, ENOENT},
+        {"a folder", dir, "", 1, EISDIR},
+    };
+    for (const auto& c : cases) {
+        filereader file(c.path.string());
+        EXPECT_EQ(file.error(), c.error) << c.what << ", before any read";
+        int reads = 0;
+        EXPECT_EQ(read_all(file, reads), c.got) << c.what;
+        EXPECT_EQ(reads, c.reads) << c.what;
+        EXPECT_EQ(file.error(), c.error) << c.what;
+    }
+    fs::remove_all(dir);
+}
+
+// A read that fails gives nothing and says why, and so does every read after it. The process's
+// own memory, read at address 0, fails so (EIO).
+TEST(Filereader, AFailedReadStaysFailed) {
+    filereader file("/proc/self/mem");
+    if (file.error() != 0) GTEST_SKIP() << "no /proc/self/mem to read";
+    std::array<char, 16> block{};
+    EXPECT_EQ(file.read(block), 0U);
+    if (file.error() == 0) GTEST_SKIP() << "address 0 is readable here";
+    const int error = file.error();
+    EXPECT_EQ(error, EIO);
+    EXPECT_EQ(file.read(block), 0U);
+    EXPECT_EQ(file.error(), error);
+}
+
+}  // namespace
+}  // namespace guessinggame
