@@ -1,4 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
+
 #include "game/platform/filereader.h"
 
 #include <gtest/gtest.h>
