@@ -177,7 +177,7 @@ constexpr std::size_t deposited_width = 11;
 // How many of half's places a bar of net fills, when the largest net result has size top.
 [[nodiscard]] std::size_t bar_length(double net, double top, std::size_t half) noexcept {
     const double size = std::fabs(net);
-    if (!(size > 0) || !(top > 0)) return 0;
+    if (!(size > 0)) return 0;  // top, the largest size of all, is then more than 0 as well
     double share = std::isinf(top) ? (std::isinf(size) ? 1 : 0) : size / top;
     share = std::min(share, 1.0);
     const auto length = static_cast<std::size_t>(std::lround(share * static_cast<double>(half)));
@@ -224,11 +224,10 @@ void append_chart(std::string& out, const std::vector<player_summary>& players, 
 // Eight bytes from p, the first lowest, whatever the machine's order.
 [[nodiscard]] std::uint64_t eight_bytes(const char* p) noexcept {
     std::uint64_t bytes = 0;
-    if constexpr (std::endian::native == std::endian::little) {
+    if constexpr (std::endian::native == std::endian::little)
         std::memcpy(&bytes, p, sizeof bytes);
-    } else {
+    else
         for (int i = 0; i < 8; ++i) bytes |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
-    }
     return bytes;
 }
 
@@ -500,10 +499,11 @@ const char* log_reader::rounds(const char* at, const char* end) {
         !(balance_ <= largest) || balance_ != std::floor(balance_))
         return at;
     round_run run{static_cast<std::uint64_t>(balance_), static_cast<std::uint64_t>(bet_number_)};
-    // The round's lines end as its first one does.
+    // The round's lines end as its first one does. at holds the bet's label, so a line feed
+    // found is past it.
     const auto* const lf = static_cast<const char*>(std::memchr(at, '\n', round_reach));
     const char* const past =
-        lf != nullptr && lf != at && lf[-1] == '\r' ? read_rounds<2>(at, end, run) : read_rounds<1>(at, end, run);
+        lf != nullptr && lf[-1] == '\r' ? read_rounds<2>(at, end, run) : read_rounds<1>(at, end, run);
     if (run.rounds == 0) return past;
     bet_number_ = static_cast<std::int64_t>(run.bet);
     stake_ = static_cast<double>(run.stake);
@@ -518,10 +518,8 @@ void log_reader::feed(std::string_view bytes) {
     const char* at = bytes.data();
     const char* const end = at + bytes.size();
     while (at < end) {
-        if (carry_.empty()) {
-            at = quick(at, end);
-            if (at == end) return;
-        }
+        // quick stops short of the block's end, at the start of a line.
+        if (carry_.empty()) at = quick(at, end);
         const auto* const lf = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
         const char* const stop = lf != nullptr ? lf : end;
         const auto length = static_cast<std::size_t>(stop - at);
@@ -790,10 +788,8 @@ void history::finish(int width) {
         text_ += '\n';
         append_players(text_, reader_.players(), width);
     }
-    if (reader_.skipped() != 0) {
-        text_ += '\n';
-        append_skipped(text_, reader_.skipped());
-    }
+    if (reader_.skipped() != 0) text_ += '\n';
+    append_skipped(text_, reader_.skipped());
     flush();
     out_.flush();
 }

@@ -217,6 +217,59 @@ const log_case hand_written_logs[] = {
          "\n"
          "Net results, one # for about 27777.8\n"
          "  Big                                     |####################################\n"},
+    // Records before any game's name are no game's: they are skipped.
+    {"RecordsBeforeAnyName",
+     "\nBETAMOUNT1:100\nLOST RS.100\nAMOUNT: RS.400\nCURRENT AMOUNT IN HAND: RS.400\n"
+     "\nNAME:Guest\nAGE:30\nAMOUNT: RS.500\nCURRENT AMOUNT IN HAND: RS.500\n",
+     games_heading +
+         "    1  Guest                 500       0     0       500         0\n"
+         "\n" +
+         players_heading +
+         "  Guest                1       0     0        500       500         0       500\n"
+         "\n"
+         "Net results\n"
+         "  Guest                                    |\n"
+         "\n"
+         "4 lines are not records of a game and were skipped\n"},
+    // No age; a player too young, and a second age; a deposit of nothing; a second balance
+    // where a bet is due; an outcome without its bet, and the closing line without the balance.
+    {"RecordsOutOfOrder",
+     "\nNAME:Ann\nAMOUNT: RS.500\nCURRENT AMOUNT IN HAND: RS.500\n"
+     "\nNAME:Ann\nAGE:12\nAGE:30\nAMOUNT: RS.500\nCURRENT AMOUNT IN HAND: RS.500\n"
+     "\nNAME:Ann\nAGE:30\nAMOUNT: RS.0\nCURRENT AMOUNT IN HAND: RS.0\n"
+     "\nNAME:Ann\nAGE:30\nAMOUNT: RS.500\nAMOUNT: RS.500\nCURRENT AMOUNT IN HAND: RS.500\n"
+     "\nNAME:Ann\nAGE:30\nAMOUNT: RS.500\nLOST RS.100\nCURRENT AMOUNT IN HAND: RS.400\n",
+     games_heading +
+         "    1  Ann                   500       0     0       500         0  inconsistent\n"
+         "    2  Ann                   500       0     0       500         0  inconsistent\n"
+         "    3  Ann                     0       0     0         0         0  inconsistent\n"
+         "    4  Ann                   500       0     0       500         0  inconsistent\n"
+         "    5  Ann                   500       1     0       400      -100  inconsistent\n"
+         "\n" +
+         players_heading +
+         "  Ann                  5       1     0       2000      1900      -100       500\n"
+         "\n"
+         "Net results, one # for about 2.77778\n"
+         "  Ann ####################################|\n"},
+    // A player whose money left adds up to more than a double holds: the chart has no scale,
+    // that player's bar fills its half and every other one shows.
+    {"SumsTooLargeToAdd",
+     "\nNAME:Rich\nAGE:30\nAMOUNT: RS.1\nCURRENT AMOUNT IN HAND: RS.1e+308\n"
+     "\nNAME:Rich\nAGE:30\nAMOUNT: RS.1\nCURRENT AMOUNT IN HAND: RS.1e+308\n"
+     "\nNAME:Guest\nAGE:30\nAMOUNT: RS.500\nBETAMOUNT1:100\nLOST RS.100\nAMOUNT: RS.400\n"
+     "CURRENT AMOUNT IN HAND: RS.400\n",
+     games_heading +
+         "    1  Rich                    1       0     0    1e+308   +1e+308  inconsistent\n"
+         "    2  Rich                    1       0     0    1e+308   +1e+308  inconsistent\n"
+         "    3  Guest                 500       1     0       400      -100\n"
+         "\n" +
+         players_heading +
+         "  Rich                 2       0     0          2       inf      +inf    1e+308\n"
+         "  Guest                1       1     0        500       400      -100       400\n"
+         "\n"
+         "Net results\n"
+         "  Rich                                     |###################################\n"
+         "  Guest                                   #|\n"},
     {"EmptyFile", "", "The log holds no games.\n"},
     {"NothingButGarbage", "AGE:30\nAMOUNT: RS.500\n\nplain text\r\n\x01\x02",
      "The log holds no games.\n"
@@ -258,6 +311,18 @@ TEST(History, TheChartFitsItsWidth) {
         const auto loss = static_cast<std::size_t>(std::count(bars[1].begin(), bars[1].end(), '#'));
         EXPECT_LE(loss * 2, half + 1) << chart;
         EXPECT_GE(loss * 2 + 1, half) << chart;
+    }
+}
+
+// A width too narrow for the names still leaves one place on each side of the centre line.
+TEST(History, ANarrowChartKeepsAPlaceEachSide) {
+    for (const int width : {0, 1, 10, 11}) {
+        const std::string text = history_of(two_players_log, 0, width);
+        EXPECT_EQ(text.substr(text.find("Net results")),
+                  "Net results, one # for about 600\n"
+                  "  Guest  |#\n"
+                  "  Asha  #|\n")
+            << width;
     }
 }
 
@@ -384,6 +449,24 @@ const rounds_case game_rounds[] = {
     {"AnOutcomeThatIsNoRecord", round_lines(2, "50", false, "50x", "850"), 1, 0, 850, false, 1},
     {"ANulInAnAmount", round_lines(2, "50", false, "50", std::string("85\0", 3)), 2, 0, 900, true, 1},
     {"ALabelCut", round_lines(2, "50", true, "500", "1400").replace(14, 4, "WONDER"), 1, 0, 1400, false, 1},
+    {"ACarriageReturnInAStake", "BETAMOUNT2:5\r0\nLOST RS.50\nAMOUNT: RS.850\n", 2, 0, 850, false, 1},
+    {"LinesLikeRecordsThatAreNone",
+     "BET2:50\nBETAMOUNT2=50\nBETAMOUNT:50\nBETAMOUNTx:50\nBETAMOUNT-2:50\nBETAMOUNT2x:50\n"
+     "BETAMOUNT99999999999999999999:50\nAGE:\nAGE:x\nAGE:30 years\n" +
+         round_lines(2, "50", false, "50", "850"),
+     2, 0, 850, true, 10},
+    // A stake whose line is longer than the quick ways look ahead, and more than 15 digits.
+    {"AStakeOfManyLeadingZeros", round_lines(2, std::string(80, '0') + "50", false, "50", "850"), 2, 0, 850, true, 0},
+    {"AnOutcomeLeftOut", "BETAMOUNT2:50\nAMOUNT: RS.850\n", 1, 0, 850, false, 0},
+    {"ABalanceLeftOut", "BETAMOUNT2:50\nLOST RS.50\n" + round_lines(3, "50", false, "50", "800"), 3, 0, 800, false, 0},
+    {"BetNumbersOfNineDigits",
+     round_lines(123456789, "1", false, "1", "899") + round_lines(123456790, "1", false, "1", "898"), 3, 0, 898, false,
+     0},
+    {"ANegativeStake", round_lines(2, "-50", false, "-50", "950"), 2, 0, 950, false, 0},
+    {"ANegativeBalance", round_lines(2, "50", false, "50", "-50") + round_lines(3, "1", false, "1", "-51"), 3, 0, -51,
+     false, 0},
+    {"ABalanceTooLargeForTheQuickWays",
+     round_lines(2, "50", false, "50", "2e+15") + round_lines(3, "1", false, "1", "2e+15"), 3, 0, 2e15, false, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(History, GameRounds, testing::ValuesIn(game_rounds),
