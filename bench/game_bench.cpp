@@ -70,15 +70,11 @@ std::optional<long long> writes(const std::string& game, int rounds, const fs::p
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::optional<int> given = 2000;
-    if (argc > 1) given = positive(argv[1]);
-    if (argc > 2 || !given) {
-        std::cerr << "usage: game_bench [ROUNDS]   (ROUNDS a positive whole number, 2000 if not given)\n";
-        return 2;
-    }
+    const std::optional<int> given =
+        argument(argc, argv, 2000, "game_bench [ROUNDS]   (ROUNDS a positive whole number, 2000 if not given)");
+    if (!given) return 2;
     const int rounds = *given;
-    const fs::path dir = fs::temp_directory_path() / ("game_bench_" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    const fs::path dir = scratch("game_bench");
     const std::string game = GUESSINGGAME_EXE;
     const std::string input = script(rounds);
 

@@ -82,14 +82,10 @@ double median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::optional<int> mib = 512;
-    if (argc > 1) mib = positive(argv[1]);
-    if (argc > 2 || !mib) {
-        std::cerr << "usage: history_bench [MIB]   (the log's size in MiB, 512 if not given)\n";
-        return 2;
-    }
-    const fs::path dir = fs::temp_directory_path() / ("history_bench_" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    const std::optional<int> mib =
+        argument(argc, argv, 512, "history_bench [MIB]   (the log's size in MiB, 512 if not given)");
+    if (!mib) return 2;
+    const fs::path dir = scratch("history_bench");
     const fs::path log = dir / "guess.txt";
     const std::uint64_t games = write_log(log, std::uint64_t{static_cast<unsigned>(*mib)} << 20);
     std::ofstream(dir / "sum.awk") << awk_script;

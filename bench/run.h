@@ -11,6 +11,7 @@
 
 #include <charconv>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -136,6 +137,25 @@ inline std::optional<int> positive(std::string_view text) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
     if (ec != std::errc{} || end != text.data() + text.size() || n <= 0) return std::nullopt;
     return n;
+}
+
+// The benchmark's one optional positive argument, fallback when not given; nothing, after the usage
+// line on stderr, when it is not a positive whole number or more are given.
+inline std::optional<int> argument(int argc, char** argv, int fallback, std::string_view usage) {
+    std::optional<int> given = fallback;
+    if (argc > 1) given = positive(argv[1]);
+    if (argc > 2 || !given) {
+        std::fprintf(stderr, "usage: %.*s\n", static_cast<int>(usage.size()), usage.data());
+        return std::nullopt;
+    }
+    return given;
+}
+
+// A fresh folder of the benchmark's own in the temporary folder, named for it and this process.
+inline fs::path scratch(std::string_view name) {
+    const fs::path dir = fs::temp_directory_path() / (std::string(name) + "_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    return dir;
 }
 
 }  // namespace bench
