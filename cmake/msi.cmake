@@ -33,28 +33,19 @@ string(UUID package_code NAMESPACE ${CPACK_GUESSINGGAME_MSI_NAMESPACE} NAME "${c
 # The cabinet takes each file's modification time, as a local time.
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
     execute_process(COMMAND touch --no-dereference --date=@$ENV{SOURCE_DATE_EPOCH} ${carried}
-        RESULT_VARIABLE failed)
-    if(failed)
-        message(FATAL_ERROR "could not date the installer's files at SOURCE_DATE_EPOCH")
-    endif()
+        COMMAND_ERROR_IS_FATAL ANY)
 endif()
 execute_process(
     COMMAND ${CMAKE_COMMAND} -E env TZ=UTC
-        ${CPACK_GUESSINGGAME_WIXL} --arch x64 -D SourceDir=${staged} -D IconFile=${icon} -o ${CPACK_GUESSINGGAME_MSI}
-        ${CPACK_GUESSINGGAME_WXS}
+        ${CPACK_GUESSINGGAME_WIXL} --arch x64 -D SourceDir=${staged} -D IconFile=${icon}
+        -o ${CPACK_GUESSINGGAME_MSI} ${CPACK_GUESSINGGAME_WXS}
     WORKING_DIRECTORY ${top}
-    RESULT_VARIABLE failed)
-if(failed)
-    message(FATAL_ERROR "wixl could not make ${CPACK_GUESSINGGAME_MSI}")
-endif()
+    COMMAND_ERROR_IS_FATAL ANY)
 execute_process(
     COMMAND ${CPACK_GUESSINGGAME_MSIBUILD} ${CPACK_GUESSINGGAME_MSI}
         -s ${CPACK_GUESSINGGAME_MSI_SUBJECT} ${CPACK_PACKAGE_VENDOR} "x64;1033"
         "{${package_code}}"
-    RESULT_VARIABLE failed)
-if(failed)
-    message(FATAL_ERROR "msibuild could not set the package code of ${CPACK_GUESSINGGAME_MSI}")
-endif()
+    COMMAND_ERROR_IS_FATAL ANY)
 # What wixl 0.101 cannot say: the program's version and language, as its version resource
 # gives them, so that Windows Installer compares it as a versioned file (which has no hash);
 # and an immediate action's type without the bit that only deferred actions take.
@@ -64,19 +55,13 @@ execute_process(
 WHERE `File` = 'guessinggame.exe'"
         -q "DELETE FROM `MsiFileHash` WHERE `File_` = 'guessinggame.exe'"
         -q "UPDATE `CustomAction` SET `Type` = 51 WHERE `Action` = 'SetInstallLocation'"
-    RESULT_VARIABLE failed)
-if(failed)
-    message(FATAL_ERROR "msibuild could not give the program's version to ${CPACK_GUESSINGGAME_MSI}")
-endif()
+    COMMAND_ERROR_IS_FATAL ANY)
 # msibuild stamps the summary with the time it ran.
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
     find_program(GUESSINGGAME_PYTHON3 python3 REQUIRED)
     execute_process(COMMAND ${GUESSINGGAME_PYTHON3} ${CPACK_GUESSINGGAME_MSI_TIMES} ${CPACK_GUESSINGGAME_MSI}
             $ENV{SOURCE_DATE_EPOCH}
-        RESULT_VARIABLE failed)
-    if(failed)
-        message(FATAL_ERROR "could not date the summary of ${CPACK_GUESSINGGAME_MSI} at SOURCE_DATE_EPOCH")
-    endif()
+        COMMAND_ERROR_IS_FATAL ANY)
 endif()
 file(SHA256 ${CPACK_GUESSINGGAME_MSI} hash)
 get_filename_component(name ${CPACK_GUESSINGGAME_MSI} NAME)

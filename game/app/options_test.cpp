@@ -109,7 +109,7 @@ TEST(Usage, NamesEachOptionAndWhereToReadMore) {
     }
 }
 
-// Which version it names, the project's, the version_is_the_projects test checks of the program.
+// Which version it names, the project's, options_agree_with_the_manpage checks of the program.
 TEST(Version, NamesAVersionThenTheLicence) {
     const std::string text = version_text();
     EXPECT_TRUE(std::regex_match(text.substr(0, text.find('\n')), std::regex(R"(guessinggame \d+\.\d+\.\d+)"))) << text;
