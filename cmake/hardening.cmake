@@ -14,7 +14,8 @@
 if(GUESSINGGAME_TESTING AND NOT CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
     add_test(NAME hardening_keeps_given_flags
         COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
-            -DWORK_DIR=${PROJECT_BINARY_DIR}/hardening -DCXX=${CMAKE_CXX_COMPILER} -P ${CMAKE_CURRENT_LIST_DIR}/check-hardening.cmake)
+            -DWORK_DIR=${PROJECT_BINARY_DIR}/hardening -DCXX=${CMAKE_CXX_COMPILER}
+            -P ${CMAKE_CURRENT_LIST_DIR}/check-hardening.cmake)
 endif()
 
 # True in `out` when one of the build's own compile options (`given`) matches `choice`: a flag,
