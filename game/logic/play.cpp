@@ -148,10 +148,11 @@ bool play::registration() {
     say("\n\n");
     // Every game starts with money in hand, and with money that a win keeps finite. A deposit
     // refused is asked for again in other words.
-    const auto deposit = ask<double>("Enter Deposit money to play game : RS.", {}, [](double amount) -> verdict<double> {
-        if (amount > 0 && winnable(amount, amount)) return amount;
-        return refusal{.words = {}, .next_prompt = "Deposit valid money : RS."};
-    });
+    const auto deposit =
+        ask<double>("Enter Deposit money to play game : RS.", {}, [](double amount) -> verdict<double> {
+            if (amount > 0 && winnable(amount, amount)) return amount;
+            return refusal{.words = {}, .next_prompt = "Deposit valid money : RS."};
+        });
     if (!deposit) return false;
     balance = *deposit;
     stake_prompt_ = name + ",enter money to bet : RS.";

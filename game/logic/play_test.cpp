@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -323,20 +325,37 @@ TEST(Play, AStakeThatReadsAsTheBalanceIsTheWholeBalance) {
     }
 }
 
-TEST(Play, TheDrawIsTheRawValueModuloTwentyPlusOne) {
-    struct {
-        int raw;
-        int drawn;
-    } const cases[] = {{0, 1}, {19, 20}, {20, 1}, {1804289383, 4}, {2147483647, 8}};
-    for (const auto& c : cases) {
-        std::istringstream in("\nGuest\n30\n500\n1\n" + std::to_string(c.drawn) + "\nn\n");
+// The draw is fair over the numbers a player may bet on: any run of as many raw values as there
+// are numbers draws each of them once, at either end of the generator's range, and the number
+// drawn is the one the game shows and pays.
+TEST(Play, EachRunOfRawValuesDrawsEveryNumberOnce) {
+    constexpr int count = play::highest - play::lowest + 1;
+    for (const int first : {0, 7, std::numeric_limits<int>::max() - count + 1}) {
+        std::string input = "\nGuest\n30\n500\n";
+        for (int k = 0; k < count; ++k) input += "1\n" + std::to_string(play::lowest) + "\ny\n";
+        std::istringstream in(input);
         std::ostringstream out;
         std::ostringstream log;
+        int next = 0;
         play p(
-            in, out, log, [] {}, [&] { return c.raw; });
+            in, out, log, [] {}, [&] { return first + next++; });
         p.game();
-        EXPECT_NE(log.str().find("WON RS.10\n"), std::string::npos) << c.raw;
-        EXPECT_NE(out.str().find("The winning number was : " + std::to_string(c.drawn) + "\n"), std::string::npos);
+        const std::string console = out.str();
+        const std::string shown = "The winning number was : ";
+        std::vector<int> drawn;
+        for (auto at = console.find(shown); at != std::string::npos; at = console.find(shown, at + 1))
+            drawn.push_back(std::stoi(console.substr(at + shown.size())));
+        ASSERT_EQ(drawn.size(), std::size_t{count}) << first;
+        std::vector<int> numbers(drawn);
+        std::sort(numbers.begin(), numbers.end());
+        for (int k = 0; k < count; ++k) EXPECT_EQ(numbers[static_cast<std::size_t>(k)], play::lowest + k) << first;
+        // One win, of payout times the stake, in the round that drew the number bet on.
+        const auto won = std::find(drawn.begin(), drawn.end(), play::lowest) - drawn.begin();
+        EXPECT_NE(
+            log.str().find("BETAMOUNT" + std::to_string(won + 1) + ":1\nWON RS." + std::to_string(play::payout) + "\n"),
+            std::string::npos)
+            << first;
+        EXPECT_EQ(log.str().find("WON RS."), log.str().rfind("WON RS.")) << first;
     }
 }
 
