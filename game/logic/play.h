@@ -51,11 +51,11 @@ private:
     bool take_guess();
     void settle();
 
-    // Console text waits in pending_ and is handed to the console stream in one piece before each
-    // read; the stream itself goes out when the input may wait (see inputbuf).
+    // Console text goes into the console stream's buffer, which goes out when the input may
+    // wait (see inputbuf): a round's text and its prompt in one write.
     void say(std::string_view text);
     void say_money(double amount);
-    void flush_pending();
+    void say_count(long long n);
     // Drops the rest of a line that held no number; false when that ends the input.
     bool drop_line();
     // One question, asked until its answer is a number that check takes (see play.cpp).
@@ -76,7 +76,6 @@ private:
     gamelog log_;
     clear_screen clear_;
     std::function<int()> draw_;
-    std::string pending_;
     std::string stake_prompt_;
 };
 
