@@ -151,14 +151,16 @@ const dialogue dialogues[] = {
          lost("50", 3, "350") + again + farewell_text("350"),
      header500 + "BETAMOUNT1:100\nLOST RS.100\nAMOUNT: RS.400\nBETAMOUNT2:50\nLOST RS.50\nAMOUNT: RS.350\n"
                  "CURRENT AMOUNT IN HAND: RS.350\n"},
+    // An amount out of range is no number either.
     {"NotANumber",
-     "\nGuest\nthirty\n30\nlots\n500\nten rupees\n10\nseven\n99999999999\n7\nn\n",
+     "\nGuest\nthirty\n30\nlots\n500\nten rupees\n1e400\n10\nseven\n99999999999\n7\nn\n",
      {7},
      "\nPRESS \"ENTER\nEnter your name : \nEnter age : Please enter a number\nEnter age : \n\n"
      "Enter Deposit money to play game : RS.Please enter a number\nEnter Deposit money to play game : RS." +
-         round_start("500") + stake_prompt + "Please enter a number\n" + reenter + stake_prompt + number_prompt +
-         "Please enter a number\n" + reenter + number_prompt + "Please enter a number\n" + reenter + number_prompt +
-         won("100", 7, "600") + again + farewell_text("600"),
+         round_start("500") + stake_prompt + "Please enter a number\n" + reenter + stake_prompt +
+         "Please enter a number\n" + reenter + stake_prompt + number_prompt + "Please enter a number\n" + reenter +
+         number_prompt + "Please enter a number\n" + reenter + number_prompt + won("100", 7, "600") + again +
+         farewell_text("600"),
      header500 + "BETAMOUNT1:10\nWON RS.100\nAMOUNT: RS.600\nCURRENT AMOUNT IN HAND: RS.600\n"},
     {"MoneyStaysFinite",
      "\nGuest\n30\n1e308\n1.5e307\n1.5e307\n20\ny\n1.6e308\n1e307\n1e306\n1\nn\n",
