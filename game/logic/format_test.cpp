@@ -100,10 +100,10 @@ TEST(Format, IntIsPlainDecimal) {
 // nor another number of the same digits.
 TEST(Format, SpellsFindsAPhraseWithItsNumbers) {
     struct {
-        const char* text;
-        const char* phrase;
+        const char* text = nullptr;
+        const char* phrase = nullptr;
         std::initializer_list<long long> numbers;
-        bool spelled;
+        bool spelled = false;
     } const cases[] = {
         {"be 18 years", "be @ years", {18}, true},
         {"be 18 years", "be @ years", {8}, false},

@@ -40,6 +40,13 @@ constexpr std::pair<std::string_view, log_reader::amount_record> amount_records[
     {lost_label, log_reader::amount_record::lost},
     {closing_label, log_reader::amount_record::closing},
 };
+// No label is the start of another: a line that starts with one is that record or none.
+static_assert([] {
+    for (const auto& [label, kind] : amount_records)
+        for (const auto& [other, other_kind] : amount_records)
+            if (kind != other_kind && other.starts_with(label)) return false;
+    return true;
+}());
 
 // An amount as the log writes it. Whole amounts, nearly all of a log's, are read here at once;
 // the rest as an answer at the game's prompts is.
@@ -65,12 +72,6 @@ constexpr std::pair<std::string_view, log_reader::amount_record> amount_records[
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
     return value;
-}
-
-// The amount after label, when text is label and an amount.
-[[nodiscard]] std::optional<double> labelled_amount(std::string_view text, std::string_view label) {
-    if (!text.starts_with(label)) return std::nullopt;
-    return read_amount(text.substr(label.size()));
 }
 
 // Whether an amount logged is the one due, as far as the log tells: every amount in it is
@@ -589,10 +590,10 @@ bool log_reader::record(std::string_view text) {
         return true;
     }
     for (const auto& [label, kind] : amount_records) {
-        const std::optional<double> value = labelled_amount(text, label);
-        if (!value) continue;
-        take(kind, *value);
-        return true;
+        if (!text.starts_with(label)) continue;
+        const std::optional<double> value = read_amount(text.substr(label.size()));
+        if (value) take(kind, *value);
+        return value.has_value();
     }
     return false;
 }
