@@ -71,10 +71,11 @@ play::play(std::istream& input, std::ostream& output, std::ostream& logfile, cle
 
 // Straight into the console stream's buffer, failing as the stream's own write does: a stream
 // that has failed takes nothing, and a piece that the buffer does not take whole makes it bad.
+// Nothing to say is no call: an empty view may have no characters' address at all.
 // The stream's write builds a sentry for each piece besides: a round of the benchmark takes
 // 4,740 instructions so (callgrind), against 4,010 this way.
 void play::say(std::string_view text) {
-    if (!out_) return;
+    if (text.empty() || !out_) return;
     const auto size = static_cast<std::streamsize>(text.size());
     if (out_.rdbuf()->sputn(text.data(), size) != size) out_.setstate(std::ios_base::badbit);
 }
