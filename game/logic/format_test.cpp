@@ -109,6 +109,8 @@ TEST(Format, SpellsFindsAPhraseWithItsNumbers) {
         {"be 18 years", "be @ years", {8}, false},
         {"be 18 years", "be @ years", {1}, false},
         {"be 180 years", "be @ years", {18}, false},
+        {"be 18: years", "be @ years", {18}, false},
+        {"be 18", "be @ years", {18}, false},  // the text ends first
         {"a 1 to 20 :", "a @ to @ :", {1, 20}, true},
         {"a 1 to 20 :", "a @ to @ :", {20, 1}, false},
         {"number to bet between 1 to 20", "between @ to @", {1, 20}, true},

@@ -296,6 +296,30 @@ TEST(Play, ALogThatFailsChangesNothingOnTheConsole) {
     EXPECT_EQ(without.console, with_log.console);
 }
 
+// Takes no character: a console that is gone.
+class refusing_buf : public std::streambuf {
+protected:
+    std::streamsize xsputn(const char* /*s*/, std::streamsize /*n*/) override { return 0; }
+    int_type overflow(int_type /*c*/) override { return traits_type::eof(); }
+};
+
+// A console that takes nothing is bad from the first text on, as a stream is whose write fails,
+// and the game's log is still kept whole.
+TEST(Play, AConsoleThatTakesNothingGoesBad) {
+    const std::string input = "\nGuest\n30\n500\n100\n7\ny\n20\n7\nn\n";
+    refusing_buf gone;
+    std::ostream console(&gone);
+    std::istringstream in(input);
+    std::ostringstream log;
+    std::size_t next = 0;
+    const int raw[] = {2, 6};
+    play p(
+        in, console, log, [] {}, [&] { return raw[next++]; });
+    p.game();
+    EXPECT_TRUE(console.bad());
+    EXPECT_EQ(log.str(), run(input, {3, 7}).log);
+}
+
 // The balance as the player sees it can be staked by typing it; anything written otherwise
 // that is above the balance stays above it.
 TEST(Play, AStakeThatReadsAsTheBalanceIsTheWholeBalance) {
