@@ -73,7 +73,7 @@ play::play(std::istream& input, std::ostream& output, std::ostream& logfile, cle
 // that has failed takes nothing, and a piece that the buffer does not take whole makes it bad.
 // Nothing to say is no call: an empty view may have no characters' address at all.
 // The stream's write builds a sentry for each piece besides: a round of the benchmark takes
-// 4,740 instructions so (callgrind), against 4,010 this way.
+// 4,740 instructions so (callgrind), against 4,040 this way.
 void play::say(std::string_view text) {
     if (text.empty() || !out_) return;
     const auto size = static_cast<std::streamsize>(text.size());
