@@ -54,7 +54,7 @@ transcript run(const std::string& input, const std::vector<int>& wins = {}, std:
                 ADD_FAILURE() << "the game drew more numbers than the test scripted";
                 return 0;
             }
-            return wins[next++] - 1;  // the raw value whose draw is this win
+            return wins[next++] - play::lowest;  // the raw value whose draw is this win
         });
     p.game();
     return {fold_rules(out.str()), log.str()};
