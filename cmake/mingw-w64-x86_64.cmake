@@ -32,5 +32,16 @@ WINEDLLOVERRIDES=winemenubuilder.exe=d HOME='${home}' XDG_CONFIG_HOME='${home}/.
 XDG_DATA_HOME='${home}/.local/share' XDG_CACHE_HOME='${home}/.cache' XDG_STATE_HOME='${home}/.local/state' \
 TMPDIR='${tmp}' exec")
     guess_shell_script(wine-env.sh "${env}")
-    guess_emulator_script(wine-run.sh "${env} '${GUESS_WINE}'")
+    # Every program run under Wine first makes sure of a server that stays a minute after its last
+    # client, with Wine's own services started. Programs started one after another, as tests
+    # are, otherwise meet a server whose last client has just left and that is going away ("a
+    # wine server seems to be running, but I cannot connect to it"). wine-server.sh starts the
+    # server, unless one runs, and the services with every standard stream on the null device, so
+    # that they hold no test's output open; flock makes one program start them while the others
+    # wait until they run, and -o keeps the lock out of the server and the services.
+    find_program(GUESS_WINESERVER NAMES wineserver wineserver64 wineserver-stable REQUIRED)
+    guess_shell_script(wine-server.sh "${env} sh -c '\"$0\" -p60 </dev/null >/dev/null 2>&1 || exit 0; \
+exec \"$1\" cmd /c exit </dev/null >/dev/null 2>&1' '${GUESS_WINESERVER}' '${GUESS_WINE}'")
+    guess_emulator_script(wine-run.sh "${env} sh -c 'flock -o \"$0\" \"$1\"; shift; exec \"$@\"' \
+'${tmp}/server.lock' '${CMAKE_BINARY_DIR}/wine-server.sh' '${GUESS_WINE}'")
 endif()
