@@ -85,6 +85,13 @@ class Game:
         self.screen_at_answer = len(self.screen)
         os.write(self.fd, text.encode() + b"\r")
 
+    def ctrl_c(self):
+        """Ctrl-C as the terminal sends it to the game: SIGINT to the game's process. The terminal
+        would signal its whole process group, and with it Wine's console host, whose handler can
+        hang for good when the signal comes at a bad moment; the host then holds the terminal
+        open and the tests wait for its end for ever."""
+        os.kill(self.pid, signal.SIGINT)
+
     def still_running_after(self, seconds):
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
@@ -211,7 +218,7 @@ class WineTerminal(unittest.TestCase):
         game = Game(ARGS.game, work("ctrl_c"))
         self.register(game)
         game.wait_for("Guest,enter money to bet : RS.")
-        os.write(game.fd, b"\x03")
+        game.ctrl_c()
         code = game.finish()
         self.assertIn(b"ZORVA guessinggame wishes you good luck. Your balance money is RS. 500", game.plain())
         self.assertNotIn(b"Press Enter to close this window.", game.plain())
@@ -227,7 +234,7 @@ class WineTerminal(unittest.TestCase):
         # than the grace, then is written without it.
         with open(os.path.join(game.folder, "guess.txt"), "ab") as holder:
             fcntl.lockf(holder, fcntl.LOCK_EX | fcntl.LOCK_NB, 1, LOCK_BYTE)
-            os.write(game.fd, b"\x03")
+            game.ctrl_c()
             code = game.finish()
         shown = game.plain()
         # The console wraps the line where it is full.
@@ -253,7 +260,7 @@ class WineTerminal(unittest.TestCase):
                 after_balance = game.plain().split(b"current balance Rs-.500")[-1]
                 shown = re.sub(rb"[\r\n]", b"", after_balance).strip()
                 self.assertEqual(shown, f"{kept},enter money to bet : RS.".encode())
-                os.write(game.fd, b"\x03")
+                game.ctrl_c()
                 game.finish()
                 self.assertEqual(game.log(), f"\nNAME:{kept}\nAGE:30\nAMOUNT: RS.500\nCURRENT AMOUNT IN HAND: RS.500\n")
 
@@ -268,7 +275,7 @@ class WineTerminal(unittest.TestCase):
                 game.wait_for('PRESS "ENTER')
                 os.write(game.fd, script.encode())
                 game.read(delay)
-                os.write(game.fd, b"\x03")
+                game.ctrl_c()
                 code = game.finish()
                 path = os.path.join(game.folder, "guess.txt")
                 log = game.log() if os.path.exists(path) else ""
