@@ -36,12 +36,14 @@ TMPDIR='${tmp}' exec")
     # client, with Wine's own services started. Programs started one after another, as tests
     # are, otherwise meet a server whose last client has just left and that is going away ("a
     # wine server seems to be running, but I cannot connect to it"). wine-server.sh starts the
-    # server, unless one runs, and the services with every standard stream on the null device, so
-    # that they hold no test's output open; flock makes one program start them while the others
-    # wait until they run, and -o keeps the lock out of the server and the services.
+    # server, unless one runs, and the services with every standard stream on the null device and
+    # wine-tmp as their folder, so that they hold no test's output or folder; flock makes one
+    # program start them while the others wait until they run, and -o keeps the lock out of the
+    # server and the services.
     find_program(GUESS_WINESERVER NAMES wineserver wineserver64 wineserver-stable REQUIRED)
-    guess_shell_script(wine-server.sh "${env} sh -c '\"$0\" -p60 </dev/null >/dev/null 2>&1 || exit 0; \
-exec \"$1\" cmd /c exit </dev/null >/dev/null 2>&1' '${GUESS_WINESERVER}' '${GUESS_WINE}'")
+    guess_shell_script(wine-server.sh "${env} sh -c 'cd \"$2\" || exit; \
+\"$0\" -p60 </dev/null >/dev/null 2>&1 || exit 0; exec \"$1\" cmd /c exit </dev/null >/dev/null 2>&1' \
+'${GUESS_WINESERVER}' '${GUESS_WINE}' '${tmp}'")
     guess_emulator_script(wine-run.sh "${env} sh -c 'flock -o \"$0\" \"$1\"; shift; exec \"$@\"' \
 '${tmp}/server.lock' '${CMAKE_BINARY_DIR}/wine-server.sh' '${GUESS_WINE}'")
 endif()

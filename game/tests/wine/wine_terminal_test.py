@@ -86,10 +86,11 @@ class Game:
         os.write(self.fd, text.encode() + b"\r")
 
     def ctrl_c(self):
-        """Ctrl-C as the terminal sends it to the game: SIGINT to the game's process. The terminal
-        would signal its whole process group, and with it Wine's console host, whose handler can
-        hang for good when the signal comes at a bad moment; the host then holds the terminal
-        open and the tests wait for its end for ever."""
+        """Ctrl-C as the terminal sends it to the game: SIGINT to the game's process. Typed at the
+        terminal, it would go to the whole process group, Wine's console host too, and to a copy
+        of the host that has just forked to start Wine's desktop: Wine's handler starts a thread,
+        which in a copy caught between fork and exec waits for ever for the C library's allocator.
+        That copy holds the terminal open for good, and the test would wait for its end."""
         os.kill(self.pid, signal.SIGINT)
 
     def still_running_after(self, seconds):
