@@ -267,13 +267,16 @@ class WineTerminal(unittest.TestCase):
 
     def test_ctrl_c_at_any_moment_closes_the_log_exactly_once(self):
         rounds = "".join(f"1\r{r % 20 + 1}\ry\r" for r in range(60))
-        script = "\rGuest\r30\r500\r" + rounds + "1\r5\rn\r"
+        script = "Guest\r30\r500\r" + rounds + "1\r5\rn\r"
         chooser = random.Random(int(os.environ.get("GUESS_SEED", "0")) or None)
         for run in range(12):
             delay = chooser.uniform(0.0, 1.5)
             with self.subTest(run=run, delay=round(delay, 3)):
                 game = Game(ARGS.game, work(f"ctrl_c_{run}"))
-                game.wait_for('PRESS "ENTER')
+                # Wine drops what was typed before it reads the terminal raw: the rest of the
+                # game is typed ahead once the first answer has been read.
+                game.answer('PRESS "ENTER', "")
+                game.wait_for("Enter your name :")
                 os.write(game.fd, script.encode())
                 game.read(delay)
                 game.ctrl_c()
