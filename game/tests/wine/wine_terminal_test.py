@@ -90,7 +90,8 @@ class Game:
         terminal, it would go to the whole process group, Wine's console host too, and to a copy
         of the host that has just forked to start Wine's desktop: Wine's handler starts a thread,
         which in a copy caught between fork and exec waits for ever for the C library's allocator.
-        That copy holds the terminal open for good, and the test would wait for its end."""
+        That copy holds the terminal open for good, and the test would wait for its end. The
+        forked child is the game's process: the emulator script and Wine exec into it."""
         os.kill(self.pid, signal.SIGINT)
 
     def still_running_after(self, seconds):
