@@ -23,13 +23,29 @@ if(WIN32)
     # program under Wine so.
     find_program(GUESSINGGAME_WINE NAMES wine wine64 wine-stable)
     if(GUESSINGGAME_WINE)
+        # Wine maps its shared user data at a fixed address; with the address space laid out at
+        # random, now and then something already sits there and Wine exits 1 with nothing said
+        # ("failed to map the shared user data"). Wine's preloader, which Debian's wine64 lacks,
+        # would keep that address free; no-aslr.sh runs a command, and so Wine, with the
+        # randomization off for it and its children instead, where setarch may turn it off (a
+        # container's seccomp can refuse it), or else runs it as it is. It execs the command.
+        set(no_aslr "exec")
+        find_program(GUESSINGGAME_SETARCH setarch)
+        if(GUESSINGGAME_SETARCH)
+            execute_process(COMMAND ${GUESSINGGAME_SETARCH} -R true RESULT_VARIABLE refused
+                OUTPUT_QUIET ERROR_QUIET)
+            if(refused EQUAL 0)
+                set(no_aslr "exec '${GUESSINGGAME_SETARCH}' -R")
+            endif()
+        endif()
+        guessinggame_shell_script(no-aslr.sh "${no_aslr}")
         set(GUESSINGGAME_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
         set(home ${CMAKE_BINARY_DIR}/wine-home)
         set(tmp ${CMAKE_BINARY_DIR}/wine-tmp)
         set(env "mkdir -p '${home}' '${tmp}' && WINEPREFIX='${GUESSINGGAME_WINEPREFIX}' WINEDEBUG=-all \
 WINEDLLOVERRIDES=winemenubuilder.exe=d HOME='${home}' XDG_CONFIG_HOME='${home}/.config' \
 XDG_DATA_HOME='${home}/.local/share' XDG_CACHE_HOME='${home}/.cache' XDG_STATE_HOME='${home}/.local/state' \
-TMPDIR='${tmp}' exec")
+TMPDIR='${tmp}' exec '${CMAKE_BINARY_DIR}/no-aslr.sh'")
         guessinggame_shell_script(wine-env.sh "${env}")
         # Every program run under Wine first makes sure of a server that stays a minute after its
         # last client, with Wine's own services started. Programs started one after another, as
