@@ -155,11 +155,11 @@ const held holds[] = {
     // The play-again answer's line ends before the prompt: its rest is no Enter.
     {.name = "AfterTheFarewell",
      .input = "\nGuest\n30\n500\n100\n" + losing_guess() + "\nn\n",
-     .last = std::string(70, '$') + "\n"},
+     .last = farewell_screen("400")},
     // The play-again answer's line ends with it, and the Enter comes on its own.
     {.name = "AfterAnAnswerThatEndsItsInput",
      .input = "\nGuest\n30\n500\n100\n" + losing_guess() + "\nn",
-     .last = std::string(70, '$') + "\n"},
+     .last = farewell_screen("400")},
     {.name = "AfterTheAgeRefusal", .input = "\nKid\n17\n", .last = "You have to be 18 years old or older to play"},
     {.name = "NotAfterAnInterruption", .input = "\nGuest\n30\n500\n", .last = stake_prompt, .interrupted = true},
 };
