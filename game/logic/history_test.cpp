@@ -17,6 +17,7 @@
 #include "game/logic/gamelog.h"
 #include "game/logic/input.h"
 #include "game/logic/play.h"
+#include "game/testing/gamecheck.h"
 
 namespace guessinggame {
 namespace {
@@ -32,15 +33,6 @@ std::string history_of(const std::string& log, std::size_t block = 0, int width 
     for (std::size_t at = 0; at < log.size(); at += block) h.feed(std::string_view(log).substr(at, block));
     h.finish(width);
     return out.str();
-}
-
-std::string with_crlf(const std::string& text) {
-    std::string crlf;
-    for (const char ch : text) {
-        if (ch == '\n') crlf += '\r';
-        crlf += ch;
-    }
-    return crlf;
 }
 
 const std::string games_heading =

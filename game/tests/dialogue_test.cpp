@@ -15,23 +15,13 @@
 #include <string>
 #include <thread>
 
+#include "game/testing/gamecheck.h"
 #include "game/tests/process.h"
 
 namespace guessinggame {
 namespace {
 
 using guessinggame::PrintTo;
-
-// The text with each line feed turned into a carriage return and a line feed, as a terminal
-// shows it.
-std::string with_crlf(const std::string& text) {
-    std::string shown;
-    for (const char ch : text) {
-        if (ch == '\n') shown += '\r';
-        shown += ch;
-    }
-    return shown;
-}
 
 struct terminal_type {
     const char* name;
