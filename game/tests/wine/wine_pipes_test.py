@@ -23,6 +23,8 @@ import threading
 import time
 import unittest
 
+# The tests run from the source tree: the module they share leaves no bytecode there.
+sys.dont_write_bytecode = True
 from long_game import LOG_LINE, long_game
 
 ARGS = None

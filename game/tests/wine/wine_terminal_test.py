@@ -23,6 +23,8 @@ import termios
 import time
 import unittest
 
+# The tests run from the source tree: the module they share leaves no bytecode there.
+sys.dont_write_bytecode = True
 from long_game import HEADER, long_game
 
 ARGS = None
