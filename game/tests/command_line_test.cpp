@@ -30,7 +30,8 @@
 namespace guessinggame {
 namespace {
 
-using guessinggame::PrintTo;
+// The rows are shown by name: gtest finds PrintTo here by argument-dependent lookup, unseen by tidy.
+using guessinggame::PrintTo;  // NOLINT(misc-unused-using-decls)
 
 // Where a command line that asks for no game has its standard output.
 enum class answer_to {

@@ -21,7 +21,8 @@
 namespace guessinggame {
 namespace {
 
-using guessinggame::PrintTo;
+// The rows are shown by name: gtest finds PrintTo here by argument-dependent lookup, unseen by tidy.
+using guessinggame::PrintTo;  // NOLINT(misc-unused-using-decls)
 
 struct terminal_type {
     const char* name;

@@ -34,7 +34,8 @@
 namespace guessinggame {
 namespace {
 
-using guessinggame::PrintTo;
+// The rows are shown by name: gtest finds PrintTo here by argument-dependent lookup, unseen by tidy.
+using guessinggame::PrintTo;  // NOLINT(misc-unused-using-decls)
 
 // How a row sets up the game's input, its console, its log and what happens while it plays.
 enum class input_setup { pipe, closed, directory, non_blocking_fed_slowly };

@@ -27,7 +27,8 @@
 namespace guessinggame {
 namespace {
 
-using guessinggame::PrintTo;
+// The rows are shown by name: gtest finds PrintTo here by argument-dependent lookup, unseen by tidy.
+using guessinggame::PrintTo;  // NOLINT(misc-unused-using-decls)
 
 // One key typed at the terminal, and the text the screen is then read up to (to its end, when
 // empty): the terminal's echo of the key, or what the game shows on it.

@@ -37,7 +37,8 @@ namespace guessinggame {
 namespace {
 
 namespace fs = std::filesystem;
-using guessinggame::PrintTo;
+// The rows are shown by name: gtest finds PrintTo here by argument-dependent lookup, unseen by tidy.
+using guessinggame::PrintTo;  // NOLINT(misc-unused-using-decls)
 using clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
