@@ -18,9 +18,13 @@
 #include "game/logic/input.h"
 #include "game/logic/play.h"
 #include "game/testing/gamecheck.h"
+#include "game/testing/named_rows.h"
 
 namespace guessinggame {
 namespace {
+
+// The rows are shown by name: gtest finds PrintTo here by argument-dependent lookup, unseen by tidy.
+using guessinggame::PrintTo;  // NOLINT(misc-unused-using-decls)
 
 using namespace std::string_literals;
 
@@ -68,8 +72,6 @@ struct log_case {
     std::string log;
     std::string history;
 };
-
-void PrintTo(const log_case& c, std::ostream* os) { *os << c.name; }
 
 class HandWrittenLog : public testing::TestWithParam<log_case> {};
 
@@ -269,8 +271,7 @@ const log_case hand_written_logs[] = {
      "4 lines are not records of a game and were skipped\n"},
 };
 
-INSTANTIATE_TEST_SUITE_P(History, HandWrittenLog, testing::ValuesIn(hand_written_logs),
-                         [](const auto& param_info) { return std::string(param_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(History, HandWrittenLog, testing::ValuesIn(hand_written_logs), by_row_name{});
 
 // A line longer than any record keeps its start only, wherever the blocks cut it: a name is cut
 // as the game cuts one typed, and anything else is one line skipped.
@@ -368,8 +369,6 @@ struct rounds_case {
     std::uint64_t skipped;
 };
 
-void PrintTo(const rounds_case& c, std::ostream* os) { *os << c.name; }
-
 // The rounds of many rounds' numbers: bet numbers from `from` on, each a stake of 1 lost.
 std::string lost_rounds(int from, int to, int balance) {
     std::string text;
@@ -461,8 +460,7 @@ const rounds_case game_rounds[] = {
      round_lines(2, "50", false, "50", "2e+15") + round_lines(3, "1", false, "1", "2e+15"), 3, 0, 2e15, false, 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(History, GameRounds, testing::ValuesIn(game_rounds),
-                         [](const auto& param_info) { return std::string(param_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(History, GameRounds, testing::ValuesIn(game_rounds), by_row_name{});
 
 // One game as it was played: what the log must give back.
 struct played {
