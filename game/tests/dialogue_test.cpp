@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "game/testing/gamecheck.h"
 #include "game/tests/process.h"
@@ -131,9 +130,10 @@ TEST_P(Held, WaitsForEnterWhereSomebodyIsThere) {
         kill(pid, SIGTERM);
     } else {
         ASSERT_NE(shown.find(c.last + prompt), std::string::npos) << shown;
-        // Nothing but an Enter, or the end of the input, can end the wait: a game that ended
-        // without one would be found ended here (a slow machine finds it later, never wrongly).
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // Nothing but an Enter, or the end of the input, can end the wait: the game, its prompt
+        // shown, sleeps waiting on its input (in a poll or a read), and has not ended.
+        const auto waits_for_input = [pid] { return waits_in(pid, "poll") || waits_in(pid, "pipe_read"); };
+        EXPECT_TRUE(wait_until(waits_for_input, std::chrono::milliseconds(5))) << "the game does not wait for input";
         EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "the game ended without waiting for Enter";
         ASSERT_EQ(send(to_game.write.get(), "\n"), 0);
     }

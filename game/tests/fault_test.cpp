@@ -316,7 +316,7 @@ protected:
                    static_cast<std::size_t>(held) >= stall_filler.size() + header500.size();
         };
         EXPECT_TRUE(wait_until(header_in, std::chrono::milliseconds(5))) << "the header never came";
-        EXPECT_TRUE(wait_until([pid] { return in_pipe_write(pid); }, std::chrono::milliseconds(5)))
+        EXPECT_TRUE(wait_until([pid] { return waits_in(pid, "pipe_write"); }, std::chrono::milliseconds(5)))
             << "the game was not seen in its write";
     }
 

@@ -225,7 +225,7 @@ TEST_F(Process, AnInterruptionFreesAGameBlockedOnAStalledConsole) {
     ASSERT_EQ(send(game.input.get(), script), 0);
     game.input.reset();
     // The console is never read: once its pipe is full, the game waits in a write.
-    EXPECT_TRUE(wait_until([&game] { return in_pipe_write(game.pid); }, std::chrono::milliseconds(5)))
+    EXPECT_TRUE(wait_until([&game] { return waits_in(game.pid, "pipe_write"); }, std::chrono::milliseconds(5)))
         << "the game was not seen waiting in its write";
     kill(game.pid, SIGTERM);
     EXPECT_TRUE(ends_as(wait_for(game.pid), SIGTERM));
@@ -262,10 +262,10 @@ TEST_F(Process, AConsoleWriteCutByAnInterruptionGoesOn) {
     // Once the kernel says the game waits in its pipe write (where it can tell), the signal; the
     // reader reads once the write has ended, cut, and the game waits again for room, so that it
     // is not the reader that ends the write.
-    EXPECT_TRUE(wait_until([pid] { return in_pipe_write(pid); }, std::chrono::milliseconds(20)))
+    EXPECT_TRUE(wait_until([pid] { return waits_in(pid, "pipe_write"); }, std::chrono::milliseconds(20)))
         << "the game was not seen in its write";
     kill(pid, SIGINT);
-    EXPECT_TRUE(wait_until([pid] { return !in_pipe_write(pid); }, std::chrono::milliseconds(1)));
+    EXPECT_TRUE(wait_until([pid] { return !waits_in(pid, "pipe_write"); }, std::chrono::milliseconds(1)));
     EXPECT_TRUE(wait_until([pid] { return asleep(pid); }, std::chrono::milliseconds(1)))
         << "the game did not wait again for room";
     const std::string shown = read_from(from_game.read.get());

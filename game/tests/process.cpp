@@ -105,10 +105,10 @@ bool wait_until(const std::function<bool()>& condition, std::chrono::millisecond
     return condition();
 }
 
-bool in_pipe_write(pid_t pid) {
+bool waits_in(pid_t pid, std::string_view where) {
     std::string wchan;
     std::ifstream("/proc/" + std::to_string(pid) + "/wchan") >> wchan;
-    return wchan.find("pipe_write") != std::string::npos;
+    return wchan.find(where) != std::string::npos;
 }
 
 testing::AssertionResult ends_as(int status, std::optional<int> dies_of, int exit_code) {

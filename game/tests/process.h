@@ -60,8 +60,9 @@ int wait_for(pid_t pid);
 // Whether condition() holds within a generous while, asked again every `step`.
 bool wait_until(const std::function<bool()>& condition, std::chrono::milliseconds step);
 
-// Whether the kernel says that pid waits in a write to a pipe or a FIFO.
-[[nodiscard]] bool in_pipe_write(pid_t pid);
+// Whether the kernel says that pid sleeps in a function whose name holds `where`: "pipe_write"
+// for a write to a full pipe or FIFO, "pipe_read" for a read of an empty one, "poll" for a poll.
+[[nodiscard]] bool waits_in(pid_t pid, std::string_view where);
 
 // Whether a game's wait status is death by the signal dies_of or, when that is unset, an exit
 // with exit_code.
