@@ -58,7 +58,7 @@ int wait_for(pid_t pid);
 [[nodiscard]] int send(int fd, std::string_view text);
 
 // Whether condition() holds within a generous while, asked again every `step`.
-bool wait_until(const std::function<bool()>& condition, std::chrono::milliseconds step);
+[[nodiscard]] bool wait_until(const std::function<bool()>& condition, std::chrono::milliseconds step);
 
 // Whether the kernel says that pid sleeps in a function whose name holds `where`: "pipe_write"
 // for a write to a full pipe or FIFO, "pipe_read" for a read of an empty one, "poll" for a poll.
