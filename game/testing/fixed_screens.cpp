@@ -19,7 +19,7 @@ namespace {
 
 // A file under game/testing, whole; none is empty, so an empty text is a file that is not there.
 std::string read_fixed(const char* name) {
-    const std::string path = std::string(GUESS_TESTING_DIR) + "/" + name;
+    const std::string path = std::string(GUESSINGGAME_TESTING_DIR) + "/" + name;
     std::ifstream in(path, std::ios::binary);
     std::string text{std::istreambuf_iterator<char>(in), {}};
     if (text.empty()) throw std::runtime_error("cannot read " + path);

@@ -25,6 +25,7 @@
 #include <tuple>
 #include <vector>
 
+#include "game/app/version.h"
 #include "game/tests/process.h"
 
 namespace guessinggame {
