@@ -20,8 +20,9 @@
 #include <thread>
 #include <vector>
 
+#include "game/platform/error.h"
 #include "game/platform/interrupt.h"
-#include "game/platform/posix/wait.h"
+#include "game/platform/posix/interrupt_waits.h"
 #include "game/testing/file_size_limit.h"
 #include "game/testing/joining_thread.h"
 
@@ -57,7 +58,7 @@ TEST(Consolebuf, WaitsOnANonBlockingReader) {
             for (std::size_t at = 0; at < text.size(); at += 700) out << text.substr(at, 700);
             out.flush();
             EXPECT_TRUE(out.good());
-            EXPECT_EQ(out_buf.error(), 0);
+            EXPECT_FALSE(out_buf.error());
         }
         close(fds[1]);
     }
@@ -120,7 +121,7 @@ TEST(Consolebuf, AReaderThatPausesIsWaitedForWithoutAnInterruption) {
         std::ostream out(&out_buf);
         out << text << std::flush;
         EXPECT_TRUE(out.good());
-        EXPECT_EQ(out_buf.error(), 0);
+        EXPECT_FALSE(out_buf.error());
     }
     const std::string& got = reader.finish();
     EXPECT_EQ(got.size(), text.size());
@@ -200,7 +201,7 @@ std::string written_through_the_buffer(const std::vector<piece>& pieces) {
         }
         out.flush();
         EXPECT_TRUE(out.good());
-        EXPECT_EQ(out_buf.error(), 0);
+        EXPECT_FALSE(out_buf.error());
     }
     return file.contents();
 }
@@ -248,7 +249,7 @@ TEST(Consolebuf, TextThatExactlyFillsTheBufferArrivesInOrder) {
 TEST(Consolebuf, AWriteOfOneByteIsProgress) {
     const scratch_file file;
     ASSERT_EQ(write(file.fd(), "0123456789", 10), 10);
-    int error = 0;
+    std::error_code error;
     bool bad = false;
     {
         const file_size_limit limit(11);  // room for one more byte
@@ -259,7 +260,7 @@ TEST(Consolebuf, AWriteOfOneByteIsProgress) {
         error = out_buf.error();
     }
     EXPECT_TRUE(bad);
-    EXPECT_EQ(error, EFBIG);
+    EXPECT_EQ(error, std::errc::file_too_large);
     EXPECT_EQ(file.contents(), "0123456789a");
 }
 
@@ -298,11 +299,11 @@ TEST(Consolebuf, AFailedWriteLosesTheConsole) {
         std::ostream out(&out_buf);
         out << "Enter your name : " << std::flush;
         EXPECT_TRUE(out.bad()) << c.name;
-        EXPECT_EQ(out_buf.error(), c.error) << c.name;
+        EXPECT_EQ(out_buf.error(), errno_code(c.error)) << c.name;
         out.clear();
         out << std::string(20000, 'x');  // past the buffer: handed on at once, and refused
         EXPECT_TRUE(out.bad()) << c.name;
-        EXPECT_EQ(out_buf.error(), c.error) << c.name;
+        EXPECT_EQ(out_buf.error(), errno_code(c.error)) << c.name;
     }
     close(fds[1]);
     close(full);
@@ -324,7 +325,7 @@ TEST(Consolebuf, AWriteWhoseFlushFailsFails) {
         else
             out.write("c", 1);
         EXPECT_TRUE(out.bad()) << (put ? "put" : "write");
-        EXPECT_EQ(out_buf.error(), ENOSPC) << (put ? "put" : "write");
+        EXPECT_EQ(out_buf.error(), std::errc::no_space_on_device) << (put ? "put" : "write");
         out.clear();
     }
     close(full);
@@ -349,7 +350,7 @@ TEST(Consolebuf, AWriteWhoseFlushFailsFails) {
     if (read(fds[0], drained.data(), drained.size()) != 4096) std::_Exit(4);
     out.clear();
     out << "later" << std::flush;
-    if (!out.bad() || out_buf.error() != 0) std::_Exit(5);
+    if (!out.bad() || out_buf.error()) std::_Exit(5);
     if (interrupt::ready(fds[0], POLLIN, 0)) std::_Exit(6);  // nothing reached the pipe
     std::exit(0);
 }

@@ -8,10 +8,13 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 
-#include "game/platform/posix/wait.h"
+#include "game/platform/error.h"
+
+#include "game/platform/posix/interrupt_waits.h"
 
 #ifdef GUESS_COVERAGE
 // clang's coverage runtime writes the process's profile at exit; this writes it at once. Its name
@@ -98,6 +101,8 @@ void ignore_file_size_limit() noexcept { set_action(SIGXFSZ, SIG_IGN); }
 
 bool pending() noexcept { return caught != 0; }
 
+bool notice() noexcept { return pending(); }
+
 int wake_fd() noexcept { return wake[0]; }
 
 void end_process() {
@@ -121,6 +126,31 @@ void wait_ready(int fd, short events, bool (*interrupted)() noexcept) noexcept {
     pollfd p[2] = {{fd, events, 0}, {wake[0], POLLIN, 0}};
     const nfds_t count = p[1].fd >= 0 ? 2 : 1;
     if (!interrupted()) (void)retry([&] { return poll(p, count, -1); }, interrupted);
+}
+
+written write_all(int fd, std::string_view text, std::size_t chunk, int took_nothing) noexcept {
+    written done;
+    while (done.size < text.size()) {
+        std::size_t size = text.size() - done.size;
+        if (pending()) {
+            // The game is ending: a reader that takes nothing more keeps it waiting no longer.
+            if (!ready(fd, POLLOUT, grace_ms)) {
+                done.error = platform_error::stalled;
+                return done;
+            }
+            size = std::min(size, chunk);
+        }
+        const ssize_t n = retry([&] { return write(fd, text.data() + done.size, size); }, pending);
+        if (n > 0) {
+            done.size += static_cast<std::size_t>(n);
+        } else if (n < 0 && would_block(errno)) {
+            wait_ready(fd, POLLOUT, pending);
+        } else if (n == 0 || errno != EINTR) {
+            done.error = errno_code(n < 0 ? errno : took_nothing);
+            return done;
+        }
+    }
+    return done;
 }
 
 }  // namespace guessinggame::interrupt

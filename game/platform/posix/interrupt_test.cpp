@@ -18,7 +18,7 @@
 #include <cstring>
 #include <thread>
 
-#include "game/platform/posix/wait.h"
+#include "game/platform/posix/interrupt_waits.h"
 #include "game/testing/joining_thread.h"
 
 namespace guessinggame {

@@ -1,10 +1,13 @@
 // SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
 
-// wait: waiting on a descriptor on POSIX systems, woken by an interruption, and calls a signal cuts.
+// interrupt_waits: the POSIX waits and writes that an interruption cuts short.
 #pragma once
 
 #include <cerrno>
+#include <cstddef>
+#include <string_view>
+#include <system_error>
 
 #include "game/platform/interrupt.h"  // grace_ms
 
@@ -41,5 +44,19 @@ template <class Call>
 // Waits until fd is ready for events, or an interruption is caught: interrupted says so, and a
 // signal that lands just before the wait wakes it through wake_fd.
 void wait_ready(int fd, short events, bool (*interrupted)() noexcept) noexcept;
+
+// How much of its text write_all wrote, and why it stopped short of the rest: no error when it
+// wrote it all.
+struct written {
+    std::size_t size = 0;
+    std::error_code error;
+};
+
+// Writes all of text to fd. A descriptor that cannot take more yet (non-blocking) is waited
+// on, and a write that a signal cut short goes round again, to give way or to go on. Once an
+// interruption is pending it gives way: a reader that takes nothing more within grace_ms fails
+// it (platform_error::stalled), and it writes at most chunk bytes at a time. A write that
+// fails ends it with its error, and one that takes nothing with the errno value took_nothing.
+[[nodiscard]] written write_all(int fd, std::string_view text, std::size_t chunk, int took_nothing) noexcept;
 
 }  // namespace guessinggame::interrupt
