@@ -88,7 +88,8 @@ private:
     std::string path_;
     std::ostream& errors_;
     std::unique_ptr<native, native_deleter> native_;  // null while the log is not open
-    bool locking_ = true;  // false once another program has kept the lock too long
+    // false once another program has kept the lock too long
+    bool locking_ = true;
 };
 
 }  // namespace guessinggame

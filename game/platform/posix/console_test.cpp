@@ -24,8 +24,8 @@ TEST(Console, ATerminalClearsAsItsTypeSays) {
         {"xterm", console::mode::own, "\x1b[H\x1b[2J"},
         {"linux", console::mode::own, "\x1b[H\x1b[J"},
         {"vt100", console::mode::own, "\x1b[H\x1b[J"},  // its padding needs a baud rate
-        {"dumb", console::mode::none, ""},                   // no clear capability
-        {nullptr, console::mode::none, ""},                  // TERM unset
+        {"dumb", console::mode::none, ""},              // no clear capability
+        {nullptr, console::mode::none, ""},             // TERM unset
         {"", console::mode::none, ""},
         {"no-such-terminal", console::mode::none, ""},
         {"../xterm", console::mode::none, ""},  // a name, never a path

@@ -40,8 +40,7 @@ filereader::~filereader() {
 std::size_t filereader::read(std::span<char> buffer) noexcept {
     // A file that could not be opened has its error already.
     if (error_) return 0;
-    const ssize_t n =
-        interrupt::retry([&] { return ::read(file_, buffer.data(), buffer.size()); }, interrupt::pending);
+    const ssize_t n = interrupt::retry([&] { return ::read(file_, buffer.data(), buffer.size()); }, interrupt::pending);
     if (n >= 0) return static_cast<std::size_t>(n);
     error_ = errno_code(errno);
     return 0;

@@ -44,7 +44,7 @@ struct consolebuf::native {
     // characters, and line feeds as CR LF. No error when all of it was written.
     std::error_code put_console(const char* data, std::size_t size) noexcept;
 
-    HANDLE console;                // the console behind fd, when there is one
+    HANDLE console;               // the console behind fd, when there is one
     std::array<char, 3> carry{};  // the first bytes of a character split by the last write
     std::size_t carry_size = 0;
 };

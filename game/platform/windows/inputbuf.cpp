@@ -65,8 +65,8 @@ std::size_t inputbuf::native::read_console(char* to, std::size_t room, bool (*in
         const wchar_t last = wide[length - 1];
         const bool split = last >= 0xD800 && last < 0xDC00;
         if (split) --length;
-        const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(length), to,
-                                          static_cast<int>(room), nullptr, nullptr);
+        const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(length), to, static_cast<int>(room),
+                                          nullptr, nullptr);
         if (split) {
             wide[0] = last;
             held = 1;
