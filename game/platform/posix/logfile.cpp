@@ -66,17 +66,14 @@ void roll_back(int fd, std::size_t written) noexcept {
 }  // namespace
 
 struct logfile::native {
-    explicit native(int file) noexcept : fd(file) {}
-    ~native() { close(fd); }
-    native(const native&) = delete;
-    native& operator=(const native&) = delete;
-    native(native&&) = delete;
-    native& operator=(native&&) = delete;
-
     int fd;
 };
 
-void logfile::native_deleter::operator()(native* state) const noexcept { delete state; }
+// The file is closed as it goes.
+void logfile::native_deleter::operator()(native* state) const noexcept {
+    close(state->fd);
+    delete state;
+}
 
 std::error_code logfile::open_file(const std::string& path) {
     // Without O_NONBLOCK a FIFO with no reader would hold the game before its first word;
@@ -84,7 +81,7 @@ std::error_code logfile::open_file(const std::string& path) {
     const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0) return errno_code(errno);
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    native_.reset(new native(fd));
+    native_.reset(new native{fd});
     return {};
 }
 

@@ -66,17 +66,14 @@ void roll_back(HANDLE h, LONGLONG size, DWORD written) noexcept {
 }  // namespace
 
 struct logfile::native {
-    explicit native(HANDLE file) noexcept : handle(file) {}
-    ~native() { CloseHandle(handle); }
-    native(const native&) = delete;
-    native& operator=(const native&) = delete;
-    native(native&&) = delete;
-    native& operator=(native&&) = delete;
-
     HANDLE handle;
 };
 
-void logfile::native_deleter::operator()(native* state) const noexcept { delete state; }
+// The file is closed as it goes.
+void logfile::native_deleter::operator()(native* state) const noexcept {
+    CloseHandle(state->handle);
+    delete state;
+}
 
 std::error_code logfile::open_file(const std::string& path) {
     std::wstring wide(path.size() + 1, L'\0');
@@ -90,7 +87,7 @@ std::error_code logfile::open_file(const std::string& path) {
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return errno_code(errno_of(GetLastError()));
-    native_.reset(new native(h));
+    native_.reset(new native{h});
     return {};
 }
 
