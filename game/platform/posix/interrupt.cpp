@@ -8,11 +8,8 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
-
-#include "game/platform/error.h"
 
 #include "game/platform/posix/interrupt_waits.h"
 
@@ -126,31 +123,6 @@ void wait_ready(int fd, short events, bool (*interrupted)() noexcept) noexcept {
     pollfd p[2] = {{fd, events, 0}, {wake[0], POLLIN, 0}};
     const nfds_t count = p[1].fd >= 0 ? 2 : 1;
     if (!interrupted()) (void)retry([&] { return poll(p, count, -1); }, interrupted);
-}
-
-written write_all(int fd, std::string_view text, std::size_t chunk, int took_nothing) noexcept {
-    written done;
-    while (done.size < text.size()) {
-        std::size_t size = text.size() - done.size;
-        if (pending()) {
-            // The game is ending: a reader that takes nothing more keeps it waiting no longer.
-            if (!ready(fd, POLLOUT, grace_ms)) {
-                done.error = platform_error::stalled;
-                return done;
-            }
-            size = std::min(size, chunk);
-        }
-        const ssize_t n = retry([&] { return write(fd, text.data() + done.size, size); }, pending);
-        if (n > 0) {
-            done.size += static_cast<std::size_t>(n);
-        } else if (n < 0 && would_block(errno)) {
-            wait_ready(fd, POLLOUT, pending);
-        } else if (n == 0 || errno != EINTR) {
-            done.error = errno_code(n < 0 ? errno : took_nothing);
-            return done;
-        }
-    }
-    return done;
 }
 
 }  // namespace guessinggame::interrupt

@@ -4,12 +4,17 @@
 // interrupt_waits: the POSIX waits and writes that an interruption cuts short.
 #pragma once
 
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <string_view>
 #include <system_error>
 
-#include "game/platform/interrupt.h"  // grace_ms
+#include "game/platform/error.h"
+#include "game/platform/interrupt.h"  // pending, grace_ms
 
 namespace guessinggame::interrupt {
 
@@ -57,6 +62,30 @@ struct written {
 // interruption is pending it gives way: a reader that takes nothing more within grace_ms fails
 // it (platform_error::stalled), and it writes at most chunk bytes at a time. A write that
 // fails ends it with its error, and one that takes nothing with the errno value took_nothing.
-[[nodiscard]] written write_all(int fd, std::string_view text, std::size_t chunk, int took_nothing) noexcept;
+// Inline, as every record of the log and every block of the console goes this way.
+[[nodiscard]] inline written write_all(int fd, std::string_view text, std::size_t chunk, int took_nothing) noexcept {
+    written done;
+    while (done.size < text.size()) {
+        std::size_t size = text.size() - done.size;
+        if (pending()) {
+            // The game is ending: a reader that takes nothing more keeps it waiting no longer.
+            if (!ready(fd, POLLOUT, grace_ms)) {
+                done.error = platform_error::stalled;
+                return done;
+            }
+            size = std::min(size, chunk);
+        }
+        const ssize_t n = retry([&] { return write(fd, text.data() + done.size, size); }, pending);
+        if (n > 0) {
+            done.size += static_cast<std::size_t>(n);
+        } else if (n < 0 && would_block(errno)) {
+            wait_ready(fd, POLLOUT, pending);
+        } else if (n == 0 || errno != EINTR) {
+            done.error = errno_code(n < 0 ? errno : took_nothing);
+            return done;
+        }
+    }
+    return done;
+}
 
 }  // namespace guessinggame::interrupt
