@@ -29,7 +29,7 @@ namespace guessinggame {
 class inputbuf : public std::streambuf {
 public:
     // interrupted tells whether the game is being interrupted (the game passes
-    // interrupt::pending); a wait also ends when the interruption's handler wakes it.
+    // interrupt::notice); a wait also ends when the interruption's handler wakes it.
     inputbuf(int fd, std::ostream& console, bool (*interrupted)() noexcept);
 
     // Why the input ended before its end: the failed read's errno value, or

@@ -22,7 +22,7 @@
 #include "game/platform/error.h"
 #include "game/platform/interrupt.h"
 #include "game/platform/posix/interrupt_waits.h"
-#include "game/platform/posix/waiting_thread.h"
+#include "game/testing/waiting_thread.h"
 #include "game/testing/file_size_limit.h"
 #include "game/testing/joining_thread.h"
 

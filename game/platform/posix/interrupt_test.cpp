@@ -19,7 +19,7 @@
 #include <thread>
 
 #include "game/platform/posix/interrupt_waits.h"
-#include "game/platform/posix/waiting_thread.h"
+#include "game/testing/waiting_thread.h"
 #include "game/testing/joining_thread.h"
 
 namespace guessinggame {

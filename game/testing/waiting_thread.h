@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
 
-// waiting_thread: for the platform's tests, whether a thread waits asleep, told without timing it.
+// waiting_thread: for tests on Linux, whether a thread waits asleep, told without timing it.
 #pragma once
 
 #include <sys/ioctl.h>
