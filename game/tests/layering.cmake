@@ -11,7 +11,8 @@ cmake_minimum_required(VERSION 3.25)
 # game/platform/system.h: the one header that names the system the game is built for, so that
 # the rest of the game asks it and never the macro.
 set(platform_tests platform/system.h)
-set(platform_macro "^[ \t]*#[ \t]*(if|ifdef|ifndef|elif).*(_WIN32|_WIN64|__linux__|__unix__|__APPLE__|_MSC_VER|__MINGW)")
+set(platform_macro
+    "^[ \t]*#[ \t]*(if|ifdef|ifndef|elif).*(_WIN32|_WIN64|__linux__|__unix__|__APPLE__|_MSC_VER|__MINGW)")
 set(faults)
 
 file(GLOB_RECURSE logic_files RELATIVE ${GAME_DIR} ${GAME_DIR}/logic/*.h ${GAME_DIR}/logic/*.cpp)
