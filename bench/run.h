@@ -145,7 +145,7 @@ inline std::optional<int> argument(int argc, char** argv, int fallback, std::str
     std::optional<int> given = fallback;
     if (argc > 1) given = positive(argv[1]);
     if (argc > 2 || !given) {
-        std::fprintf(stderr, "usage: %.*s\n", static_cast<int>(usage.size()), usage.data());
+        (void)std::fprintf(stderr, "usage: %.*s\n", static_cast<int>(usage.size()), usage.data());
         return std::nullopt;
     }
     return given;
@@ -153,7 +153,7 @@ inline std::optional<int> argument(int argc, char** argv, int fallback, std::str
 
 // A fresh folder of the benchmark's own in the temporary folder, named for it and this process.
 inline fs::path scratch(std::string_view name) {
-    const fs::path dir = fs::temp_directory_path() / (std::string(name) + "_" + std::to_string(getpid()));
+    fs::path dir = fs::temp_directory_path() / (std::string(name) + "_" + std::to_string(getpid()));
     fs::create_directories(dir);
     return dir;
 }
