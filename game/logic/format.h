@@ -1,11 +1,14 @@
 // SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
 
-// format: writing money and counts as the stream's default notation does, without locale cost.
+// format: money and counts written as the stream's default notation does, without locale cost,
+// and counts found in fixed texts.
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace guessinggame {
 
@@ -26,5 +29,32 @@ void append_money(std::string& out, double x);
 char* write_int(char* out, long long n) noexcept;
 // Appends n in plain decimal.
 void append_int(std::string& out, long long n);
+
+// Whether text holds phrase, each '@' in it standing for the next of numbers (none negative)
+// in plain decimal: "be 18 years" is spelled by ("be @ years", {18}). It ties a fixed text to
+// the constants it spells out, so that a constant changed without its text fails to compile.
+[[nodiscard]] constexpr bool spells(std::string_view text, std::string_view phrase,
+                                    std::initializer_list<long long> numbers) noexcept {
+    const auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+    for (std::size_t start = 0; start < text.size(); ++start) {
+        std::size_t at = start;
+        const long long* next = numbers.begin();
+        bool match = true;
+        for (const char c : phrase) {
+            if (c != '@') {
+                match = at < text.size() && text[at] == c;
+                ++at;
+            } else {
+                long long value = 0;
+                const std::size_t first = at;
+                for (; at < text.size() && is_digit(text[at]); ++at) value = value * 10 + (text[at] - '0');
+                match = at != first && next != numbers.end() && value == *next++;
+            }
+            if (!match) break;
+        }
+        if (match && next == numbers.end()) return true;
+    }
+    return false;
+}
 
 }  // namespace guessinggame

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <random>
 #include <sstream>
@@ -93,6 +94,35 @@ TEST(Format, IntIsPlainDecimal) {
     s += ' ';
     append_int(s, std::numeric_limits<long long>::min());
     EXPECT_EQ(s, "0 -42 -9223372036854775808");
+}
+
+// A phrase is found with its numbers written out whole: a number is neither part of a longer one
+// nor another number of the same digits.
+TEST(Format, SpellsFindsAPhraseWithItsNumbers) {
+    struct {
+        const char* text = nullptr;
+        const char* phrase = nullptr;
+        std::initializer_list<long long> numbers;
+        bool spelled = false;
+    } const cases[] = {
+        {"be 18 years", "be @ years", {18}, true},
+        {"be 18 years", "be @ years", {8}, false},
+        {"be 18 years", "be @ years", {1}, false},
+        {"be 180 years", "be @ years", {18}, false},
+        {"be 18: years", "be @ years", {18}, false},
+        {"be 18", "be @ years", {18}, false},  // the text ends first
+        {"a 1 to 20 :", "a @ to @ :", {1, 20}, true},
+        {"a 1 to 20 :", "a @ to @ :", {20, 1}, false},
+        {"number to bet between 1 to 20", "between @ to @", {1, 20}, true},
+        {"x 7 y", "x @ y", {}, false},      // a place with no number for it
+        {"x 7 y", "x @ y", {7, 8}, false},  // a number with no place
+        {"x  y", "x @ y", {0}, false},      // no digits at all
+        {"0 and 0", "@ and @", {0, 0}, true},
+        {"get 10 times", "get @ times", {10}, true},
+        {"", "@", {0}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(spells(c.text, c.phrase, c.numbers), c.spelled) << c.text << " / " << c.phrase;
 }
 
 }  // namespace

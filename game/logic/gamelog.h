@@ -18,13 +18,16 @@ class gamelog {
 public:
     explicit gamelog(std::ostream& out) noexcept : out_(out) {}
 
-    // Opens a game: an empty line, then the player's name, age and deposit.
+    // Each record's lines, amounts written as format's write_money does and counts in plain
+    // decimal. Opens a game: "\nNAME:name\nAGE:age\nAMOUNT: RS.balance\n", the name as given.
     void header(std::string_view name, int age, double balance);
-    // A stake taken, with the game's bet number (1 for its first).
+    // A stake taken, with the game's bet number (1 for its first): "BETAMOUNTnumber:stake\n".
     void bet(std::int64_t number, double stake);
+    // A round settled, and the balance after it: "WON RS.amount\n" or "LOST RS.stake\n", then
+    // "AMOUNT: RS.balance\n".
     void won(double amount, double balance);
     void lost(double stake, double balance);
-    // Closes a game that ended through its rounds.
+    // Closes a game that ended through its rounds: "CURRENT AMOUNT IN HAND: RS.balance\n".
     void closing(double balance);
 
 private:

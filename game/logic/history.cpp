@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <system_error>
 #include <utility>
@@ -39,11 +40,18 @@ constexpr std::pair<std::string_view, log_reader::amount_record> amount_records[
     {lost_label, log_reader::amount_record::lost},
     {closing_label, log_reader::amount_record::closing},
 };
+// No label is the start of another: a line that starts with one is that record or none.
+static_assert([] {
+    for (const auto& [label, kind] : amount_records)
+        for (const auto& [other, other_kind] : amount_records)
+            if (kind != other_kind && other.starts_with(label)) return false;
+    return true;
+}());
 
 // An amount as the log writes it. Whole amounts, nearly all of a log's, are read here at once;
 // the rest as an answer at the game's prompts is.
-[[nodiscard]] bool read_amount(std::string_view text, double& value) {
-    if (text.empty()) return false;
+[[nodiscard]] std::optional<double> read_amount(std::string_view text) {
+    if (text.empty()) return std::nullopt;
     if (text.size() <= 15) {
         std::uint64_t n = 0;
         std::size_t i = 0;
@@ -52,24 +60,18 @@ constexpr std::pair<std::string_view, log_reader::amount_record> amount_records[
             if (digit > 9) break;
             n = n * 10 + digit;
         }
-        if (i == text.size()) {
-            value = static_cast<double>(n);
-            return true;
-        }
+        if (i == text.size()) return static_cast<double>(n);
     }
-    return parse_money(text, value);
+    return parse_money(text);
 }
 
 // A count as the log writes it: decimal digits alone.
-[[nodiscard]] bool read_count(std::string_view text, std::int64_t& value) noexcept {
-    if (text.empty() || text.front() < '0' || text.front() > '9') return false;
+[[nodiscard]] std::optional<std::int64_t> read_count(std::string_view text) noexcept {
+    if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;
+    std::int64_t value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc{} && end == text.data() + text.size();
-}
-
-// The amount after label, when text is label and an amount.
-[[nodiscard]] bool labelled_amount(std::string_view text, std::string_view label, double& value) {
-    return text.starts_with(label) && read_amount(text.substr(label.size()), value);
+    if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return value;
 }
 
 // Whether an amount logged is the one due, as far as the log tells: every amount in it is
@@ -572,27 +574,26 @@ void log_reader::line(std::string_view text) {
 // Reads a record other than a name: false when text is none.
 bool log_reader::record(std::string_view text) {
     if (text.starts_with(age_label)) {
-        std::int64_t years = 0;
-        if (!read_count(text.substr(age_label.size()), years)) return false;
-        age(years);
+        const std::optional<std::int64_t> years = read_count(text.substr(age_label.size()));
+        if (!years) return false;
+        age(*years);
         return true;
     }
     if (text.starts_with(bet_label)) {
         const std::string_view rest = text.substr(bet_label.size());
         const std::size_t colon = rest.find(':');
-        std::int64_t number = 0;
-        double stake = 0;
-        if (colon == std::string_view::npos || !read_count(rest.substr(0, colon), number) ||
-            !read_amount(rest.substr(colon + 1), stake))
-            return false;
-        bet(number, stake);
+        if (colon == std::string_view::npos) return false;
+        const std::optional<std::int64_t> number = read_count(rest.substr(0, colon));
+        const std::optional<double> stake = number ? read_amount(rest.substr(colon + 1)) : std::nullopt;
+        if (!stake) return false;
+        bet(*number, *stake);
         return true;
     }
     for (const auto& [label, kind] : amount_records) {
-        double value = 0;
-        if (!labelled_amount(text, label, value)) continue;
-        take(kind, value);
-        return true;
+        if (!text.starts_with(label)) continue;
+        const std::optional<double> value = read_amount(text.substr(label.size()));
+        if (value) take(kind, *value);
+        return value.has_value();
     }
     return false;
 }

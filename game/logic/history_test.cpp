@@ -71,6 +71,17 @@ const std::string two_players_history =
     "  Guest                                    |###################################\n"
     "  Asha                   ##################|\n";
 
+// One game of Guest's that settled no round: 500 deposited, 500 left.
+const std::string guest_idle_history =
+    games_heading +
+    "    1  Guest                 500       0     0       500         0\n"
+    "\n" +
+    players_heading +
+    "  Guest                1       0     0        500       500         0       500\n"
+    "\n"
+    "Net results\n"
+    "  Guest                                    |\n";
+
 struct log_case {
     const char* name;
     std::string log;
@@ -121,14 +132,7 @@ const log_case hand_written_logs[] = {
          "  Ravi ####################################|\n"},
     // Input that ends at the number: the stake is logged but never paid.
     {"EndedAtTheNumber", "\nNAME:Guest\nAGE:30\nAMOUNT: RS.500\nBETAMOUNT1:100\nCURRENT AMOUNT IN HAND: RS.500\n",
-     games_heading +
-         "    1  Guest                 500       0     0       500         0\n"
-         "\n" +
-         players_heading +
-         "  Guest                1       0     0        500       500         0       500\n"
-         "\n"
-         "Net results\n"
-         "  Guest                                    |\n"},
+     guest_idle_history},
     // Garbage, a byte-order mark that is not at the start, an amount without its number, and a
     // torn last line without its line feed.
     {"LinesThatAreNotRecords",
@@ -146,16 +150,7 @@ const log_case hand_written_logs[] = {
          "\n"
          "5 lines are not records of a game and were skipped\n"},
     {"OneLineThatIsNoRecord", "\nNAME:Guest\nAGE:30\nAMOUNT: RS.500\n#\nCURRENT AMOUNT IN HAND: RS.500\n",
-     games_heading +
-         "    1  Guest                 500       0     0       500         0\n"
-         "\n" +
-         players_heading +
-         "  Guest                1       0     0        500       500         0       500\n"
-         "\n"
-         "Net results\n"
-         "  Guest                                    |\n"
-         "\n"
-         "1 line is not a record of a game and was skipped\n"},
+     guest_idle_history + "\n1 line is not a record of a game and was skipped\n"},
     // Escape sequences, a BEL, a C1 control, a line separator and DEL are masked; a UTF-8 letter
     // and a byte that is no UTF-8 stay.
     {"AHostileName", "\nNAME:\x1b[2J\x1b]0;owned\x07Mal\xc2\x9bory\xe2\x80\xa8\x7f\xc4\x9b\xff\n",
@@ -221,16 +216,7 @@ const log_case hand_written_logs[] = {
     {"RecordsBeforeAnyName",
      "\nBETAMOUNT1:100\nLOST RS.100\nAMOUNT: RS.400\nCURRENT AMOUNT IN HAND: RS.400\n"
      "\nNAME:Guest\nAGE:30\nAMOUNT: RS.500\nCURRENT AMOUNT IN HAND: RS.500\n",
-     games_heading +
-         "    1  Guest                 500       0     0       500         0\n"
-         "\n" +
-         players_heading +
-         "  Guest                1       0     0        500       500         0       500\n"
-         "\n"
-         "Net results\n"
-         "  Guest                                    |\n"
-         "\n"
-         "4 lines are not records of a game and were skipped\n"},
+     guest_idle_history + "\n4 lines are not records of a game and were skipped\n"},
     // No age; a player too young, and a second age; a deposit of nothing; a second balance
     // where a bet is due; an outcome without its bet, and the closing line without the balance.
     {"RecordsOutOfOrder",

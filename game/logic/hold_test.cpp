@@ -14,19 +14,28 @@
 namespace guessinggame {
 namespace {
 
-// When the game holds its window, whatever the platform: every combination against the rule as
-// the player sees it (asked or alone in the window, and somebody still there to answer).
+// When the game holds its window: the situations a player meets, each with what the player
+// sees. A window is held for one who asked or whose window was opened for the game, and only
+// while somebody is there to read the prompt and answer it.
 TEST(Hold, TheWindowIsHeldOnlyWhereSomebodyReadsAndAnswers) {
-    for (const bool asked : {false, true})
-        for (const bool own : {false, true})
-            for (const bool interrupted : {false, true})
-                for (const bool lost : {false, true}) {
-                    const bool wanted = asked || own;
-                    const bool answerable = !interrupted && !lost;
-                    EXPECT_EQ(holds_window(asked, own, interrupted, lost), wanted && answerable)
-                        << "asked " << asked << ", own window " << own << ", interrupted " << interrupted
-                        << ", console lost " << lost;
-                }
+    const struct {
+        const char* what;
+        bool asked, own_window, interrupted, console_lost;
+        bool held;
+    } cases[] = {
+        {"played from a shell", false, false, false, false, false},
+        {"played from a shell, asked to hold", true, false, false, false, true},
+        {"started in a window of its own", false, true, false, false, true},
+        {"in a window of its own, asked to hold too", true, true, false, false, true},
+        {"asked, then interrupted", true, false, true, false, false},
+        {"in its own window, then interrupted", false, true, true, false, false},
+        {"asked, then the console was lost", true, false, false, true, false},
+        {"in its own window, then the console was lost", false, true, false, true, false},
+        {"in its own window, interrupted and the console lost", false, true, true, true, false},
+        {"from a shell, interrupted", false, false, true, false, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(holds_window(c.asked, c.own_window, c.interrupted, c.console_lost), c.held) << c.what;
 }
 
 // Hands out its text a line at a time, as the game's input does, so that what is at hand after

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <istream>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -57,37 +58,39 @@ private:
     return s.data() + (!s.empty() && s[0] == '+' ? 1 : 0);
 }
 
-// Parses text, a sign and digits alone as the scanner takes them: from_chars reads all of it,
-// so its only error is a value out of range.
-template <class T>
-[[nodiscard]] std::errc parse_all(const std::string& text, T& value) {
-    return std::from_chars(number_start(text), text.data() + text.size(), value).ec;
+// The int that text, a sign and digits alone as the scanner takes them, is: from_chars reads all
+// of it, so its only error is a value out of range.
+[[nodiscard]] std::optional<int> parse_int(const std::string& text) noexcept {
+    int value = 0;
+    if (std::from_chars(number_start(text), text.data() + text.size(), value).ec != std::errc{}) return std::nullopt;
+    return value;
 }
 
-void finish(std::istream& in, const scanner& s, bool ok) {
+// Sets the stream's state after a number read: failbit when it found none, eofbit when the
+// input ended. Hands the number on.
+template <class T>
+std::optional<T> finish(std::istream& in, const scanner& s, std::optional<T> number) {
     std::ios_base::iostate state = std::ios_base::goodbit;
-    if (!ok) state |= std::ios_base::failbit;
+    if (!number) state |= std::ios_base::failbit;
     if (s.at_end()) state |= std::ios_base::eofbit;
     if (state != std::ios_base::goodbit) in.setstate(state);
+    return number;
 }
 
 }  // namespace
 
-bool read_int(std::istream& in, int& value) {
+std::optional<int> read_int(std::istream& in) {
     const std::istream::sentry ready(in);
-    if (!ready) return false;
+    if (!ready) return std::nullopt;
     scanner s(in);
     s.take_if('+', '-');
-    int v = 0;
-    const bool ok = s.take_digits() && !s.too_long() && parse_all(s.text(), v) == std::errc{};
-    if (ok) value = v;
-    finish(in, s, ok);
-    return ok;
+    const bool digits = s.take_digits() && !s.too_long();
+    return finish(in, s, digits ? parse_int(s.text()) : std::nullopt);
 }
 
-bool read_money(std::istream& in, double& value) {
+std::optional<double> read_money(std::istream& in) {
     const std::istream::sentry ready(in);
-    if (!ready) return false;
+    if (!ready) return std::nullopt;
     scanner s(in);
     // [+-] [digits] [. [digits]] [(e|E) [+-] [digits]], the exponent only after a digit;
     // parse_money then refuses what is taken but is no number ("." or "1e").
@@ -98,11 +101,7 @@ bool read_money(std::istream& in, double& value) {
         s.take_if('+', '-');
         s.take_digits();
     }
-    double v = 0;
-    const bool ok = !s.too_long() && parse_money(number_start(s.text()), v);
-    if (ok) value = v;
-    finish(in, s, ok);
-    return ok;
+    return finish(in, s, s.too_long() ? std::nullopt : parse_money(number_start(s.text())));
 }
 
 namespace {
@@ -123,29 +122,32 @@ void take_owed_line_feed(std::istream& in) {
     if (traits::eq_int_type(buf.sgetc(), '\n')) buf.sbumpc();
 }
 
-// Whether what a name holds at `at` could steer a terminal or start a line, and how many bytes
-// that is.
-[[nodiscard]] std::size_t masked_at(std::string_view text, std::size_t at, bool& masked) noexcept {
+// What a name holds at one place: a character, or a byte that is none, and whether it could
+// steer a terminal or start a line.
+struct name_piece {
+    std::size_t length;
+    bool masked;
+};
+
+[[nodiscard]] name_piece piece_at(std::string_view text, std::size_t at) noexcept {
     const utf8_char ch = utf8_first(text.substr(at));
     if (ch.length > 1) {
         // A character of two bytes or more is U+0080 or above.
-        masked = ch.code <= 0x9F || ch.code == 0x2028 || ch.code == 0x2029;
-        return ch.length;
+        return {ch.length, ch.code <= 0x9F || ch.code == 0x2028 || ch.code == 0x2029};
     }
     const auto byte = static_cast<unsigned char>(text[at]);
-    masked = (byte < 0x20U && byte != '\t') || byte == 0x7FU || (byte >= 0x80U && byte <= 0x9FU);
-    return 1;
+    return {1, (byte < 0x20U && byte != '\t') || byte == 0x7FU || (byte >= 0x80U && byte <= 0x9FU)};
 }
 
 }  // namespace
 
-bool read_line(std::istream& in, std::string& line, std::size_t max) {
-    line.clear();
+std::optional<std::string> read_line(std::istream& in, std::size_t max) {
     const std::istream::sentry ready(in, true);
-    if (!ready) return false;
+    if (!ready) return std::nullopt;
     take_owed_line_feed(in);
     std::streambuf& buf = *in.rdbuf();
     bool any = false;
+    std::string line;
     std::size_t length = 0;  // of the whole line, what was dropped included
     for (;;) {
         const int c = buf.sbumpc();
@@ -163,8 +165,9 @@ bool read_line(std::istream& in, std::string& line, std::size_t max) {
         // One byte past the limit is kept for a moment: it tells whether a character straddles it.
         if (line.size() <= max) line += traits::to_char_type(c);
     }
+    if (!any) return std::nullopt;
     if (line.size() > max) line.resize(utf8_cut(line, max));
-    return any;
+    return line;
 }
 
 bool read_enter(std::istream& in) {
@@ -185,29 +188,28 @@ void mask_controls(std::string& text) noexcept {
     if (std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) return;
     std::size_t to = 0;
     for (std::size_t at = 0; at < text.size();) {
-        bool masked = false;
-        const std::size_t length = masked_at(text, at, masked);
-        if (masked) {
+        const name_piece piece = piece_at(text, at);
+        if (piece.masked) {
             text[to++] = '?';
-            at += length;
+            at += piece.length;
         } else {
-            for (const std::size_t end = at + length; at < end;) text[to++] = text[at++];
+            for (const std::size_t end = at + piece.length; at < end;) text[to++] = text[at++];
         }
     }
     text.resize(to);
 }
 
-bool parse_money(std::string_view text, double& value) {
+std::optional<double> parse_money(std::string_view text) {
     // The grammar alone: strtod would take blanks, hexadecimal, inf and nan besides.
     if (text.empty() || text.find_first_not_of("0123456789.eE+-") != std::string_view::npos || text.front() == '+' ||
         text.front() == 'e' || text.front() == 'E')
-        return false;
+        return std::nullopt;
     double v = 0;
 #if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
     // A text that holds no number at all ends the parse at its start, which is not its end: so
     // past this, the only error is a value out of range.
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (end != text.data() + text.size()) return false;
+    if (end != text.data() + text.size()) return std::nullopt;
     if (ec == std::errc::result_out_of_range) {
         // from_chars refuses overflow and underflow alike: strtod tells them apart.
         v = std::strtod(std::string(text).c_str(), nullptr);
@@ -218,11 +220,10 @@ bool parse_money(std::string_view text, double& value) {
     const std::string copy(text);
     char* end = nullptr;
     v = std::strtod(copy.c_str(), &end);
-    if (end != copy.c_str() + copy.size()) return false;
+    if (end != copy.c_str() + copy.size()) return std::nullopt;
 #endif
-    if (!std::isfinite(v)) return false;
-    value = v;
-    return true;
+    if (!std::isfinite(v)) return std::nullopt;
+    return v;
 }
 
 }  // namespace guessinggame

@@ -7,6 +7,7 @@
 #include <iosfwd>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,26 +20,27 @@ inline constexpr std::size_t max_number_text = 4096;
 // The longest name kept; the rest of its line is read and dropped.
 inline constexpr std::size_t max_name = 1024;
 
-// Each reads as libstdc++'s `in >> value` does (libc++'s differs: it takes hexadecimal, and all of
-// "12abc" as a failure): white space is skipped (flushing the tied stream first), the longest
-// prefix of the number's form is taken, and what follows stays in the input.
-// A read that finds no number, or one out of the type's range, sets failbit and returns false;
-// reaching the end of input sets eofbit. value is set only on success. An answer of more than
-// max_number_text characters fails without being stored.
-[[nodiscard]] bool read_int(std::istream& in, int& value);
-[[nodiscard]] bool read_money(std::istream& in, double& value);
+// Each reads one number as libstdc++'s `in >> value` does (libc++'s differs: it takes
+// hexadecimal, and all of "12abc" as a failure): white space is skipped (flushing the tied stream
+// first), the longest prefix of the number's form is taken, and what follows stays in the input.
+// The number read, or nothing when the answer holds no number or one out of the type's range:
+// then failbit is set. Reaching the end of input sets eofbit. An answer of more than
+// max_number_text characters is no number, whatever its digits.
+[[nodiscard]] std::optional<int> read_int(std::istream& in);
+[[nodiscard]] std::optional<double> read_money(std::istream& in);
 
-// Parses all of text as a decimal amount: digits with an optional minus sign, point and exponent
-// (whose own sign may be + or -), and nothing else. A leading + is refused: read_money takes it
-// off before it parses. False when it is no such number, or no finite one; an underflow is its
-// tiny or zero value.
-[[nodiscard]] bool parse_money(std::string_view text, double& value);
+// The decimal amount that all of text is: digits with an optional minus sign, point and
+// exponent (whose own sign may be + or -), and nothing else. A leading + is refused: read_money
+// takes it off before it parses. Nothing when text is no such number, or no finite one; an
+// underflow is its tiny or zero value.
+[[nodiscard]] std::optional<double> parse_money(std::string_view text);
 
-// Reads a line like std::getline, without its line feed or the carriage return before it, but
-// keeps at most max bytes of it: the rest of the line is read and dropped, and a UTF-8
+// The next line, as std::getline reads it, without its line feed or the carriage return before
+// it, and at most max bytes of it: the rest of the line is read and dropped, and a UTF-8
 // character is never cut in two. A line feed that comes first and belongs to the Enter that
-// read_enter took (see there) is not a line of its own.
-[[nodiscard]] bool read_line(std::istream& in, std::string& line, std::size_t max = max_name);
+// read_enter took (see there) is not a line of its own. Nothing when the input ends before any
+// character of a line (failbit and eofbit set); a last line without its line feed is a line.
+[[nodiscard]] std::optional<std::string> read_line(std::istream& in, std::size_t max = max_name);
 
 // Reads the one character of an Enter key, whatever it is. A carriage return counts as one
 // Enter with the line feed after it: when that has come with it, it is taken at once; when the

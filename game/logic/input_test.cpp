@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <streambuf>
@@ -28,16 +29,15 @@ std::ostream& operator<<(std::ostream& os, const result& r) {
     return os << "{ok " << r.ok << ", eof " << r.eof << ", value '" << r.value << "', rest '" << r.rest << "'}";
 }
 
-template <class T, class Read>
+template <class Read>
 result run(const std::string& text, Read read) {
     std::istringstream in(text);
-    T v{};
-    const bool ok = read(in, v);
-    result r{ok, in.eof(), "", ""};
-    if (ok) {
+    const auto v = read(in);
+    result r{v.has_value(), in.eof(), "", ""};
+    if (v) {
         std::ostringstream shown;
         shown.precision(17);
-        shown << v;
+        shown << *v;
         r.value = shown.str();
     }
     in.clear();
@@ -47,7 +47,11 @@ result run(const std::string& text, Read read) {
 
 template <class T>
 result standard(const std::string& text) {
-    return run<T>(text, [](std::istream& in, T& v) { return static_cast<bool>(in >> v); });
+    return run(text, [](std::istream& in) -> std::optional<T> {
+        T v{};
+        if (in >> v) return v;
+        return std::nullopt;
+    });
 }
 
 // Inputs where a homemade reader is likely to part from the stream's extraction.
@@ -75,13 +79,13 @@ constexpr bool reference_library = true;
 TEST(Input, ReadMoneyMatchesTheStreamExtraction) {
     if (!reference_library) GTEST_SKIP() << "the stream of this C++ library is no reference";
     for (const char* text : inputs) {
-        EXPECT_EQ(run<double>(text, read_money), standard<double>(text)) << "input '" << text << "'";
+        EXPECT_EQ(run(text, read_money), standard<double>(text)) << "input '" << text << "'";
     }
 }
 
 TEST(Input, ReadIntMatchesTheStreamExtraction) {
     for (const char* text : inputs) {
-        EXPECT_EQ(run<int>(text, read_int), standard<int>(text)) << "input '" << text << "'";
+        EXPECT_EQ(run(text, read_int), standard<int>(text)) << "input '" << text << "'";
     }
 }
 
@@ -110,7 +114,7 @@ TEST(Input, ReadMoneyReadsAmountsAsTheGameDoes) {
         {"abc", {false, false, "", "abc"}},
         {"inf", {false, false, "", "inf"}},
     };
-    for (const auto& c : cases) EXPECT_EQ(run<double>(c.text, read_money), c.want) << "input '" << c.text << "'";
+    for (const auto& c : cases) EXPECT_EQ(run(c.text, read_money), c.want) << "input '" << c.text << "'";
 }
 
 // An amount is parsed from the text it is given and nothing beyond it: a view that is part of a
@@ -146,18 +150,18 @@ TEST(Input, ParseMoneyReadsOnlyItsOwnText) {
         // In memory of exactly its own size, with no terminating null, as the text of a view may be.
         const std::vector<char> memory(c.whole.begin(), c.whole.end());
         const std::string_view text(memory.data(), c.size);
-        double value = -1;
-        EXPECT_EQ(parse_money(text, value), c.ok) << text << " of " << c.whole;
-        EXPECT_EQ(value, c.ok ? c.value : -1) << text << " of " << c.whole;
+        const std::optional<double> value = parse_money(text);
+        EXPECT_EQ(value, c.ok ? std::optional<double>(c.value) : std::nullopt) << text << " of " << c.whole;
     }
 }
 
-TEST(Input, FailedReadLeavesTheValueAlone) {
-    std::istringstream in("abc");
-    double v = 12.5;
-    EXPECT_FALSE(read_money(in, v));
-    EXPECT_EQ(v, 12.5);
-    EXPECT_TRUE(in.fail());
+TEST(Input, AFailedReadSetsFailbit) {
+    std::istringstream money("abc");
+    EXPECT_FALSE(read_money(money));
+    EXPECT_TRUE(money.fail());
+    std::istringstream count("abc");
+    EXPECT_FALSE(read_int(count));
+    EXPECT_TRUE(count.fail());
 }
 
 // A name line is kept up to its limit, never cutting a UTF-8 character; the rest of the line
@@ -188,12 +192,8 @@ TEST(Input, ReadLineKeepsABoundedName) {
     };
     for (const auto& c : cases) {
         std::istringstream in(c.line + "\nnext\n");
-        std::string name = "old";
-        ASSERT_TRUE(read_line(in, name, c.max)) << c.line;
-        EXPECT_EQ(name, c.kept) << c.line;
-        std::string next;
-        EXPECT_TRUE(read_line(in, next, c.max));
-        EXPECT_EQ(next, "next") << c.line;
+        EXPECT_EQ(read_line(in, c.max), c.kept) << c.line;
+        EXPECT_EQ(read_line(in, c.max), "next") << c.line;
     }
 }
 
@@ -219,10 +219,10 @@ TEST(Input, NamesEndAtTheLineAndShowNoControls) {
     };
     for (const auto& c : cases) {
         std::istringstream in(c.text);
-        std::string name;
-        ASSERT_TRUE(read_line(in, name)) << c.text;
-        mask_controls(name);
-        EXPECT_EQ(name, c.name) << c.text;
+        std::optional<std::string> name = read_line(in);
+        ASSERT_TRUE(name) << c.text;
+        mask_controls(*name);
+        EXPECT_EQ(*name, c.name) << c.text;
         in.clear();
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.rest) << c.text;
     }
@@ -295,10 +295,10 @@ TEST(Input, ACutNameIsMaskedWhole) {
     };
     for (const auto& c : cases) {
         std::istringstream in(c.line + "\n");
-        std::string name;
-        ASSERT_TRUE(read_line(in, name));
-        mask_controls(name);
-        EXPECT_EQ(name, c.name) << c.line.size();
+        std::optional<std::string> name = read_line(in);
+        ASSERT_TRUE(name);
+        mask_controls(*name);
+        EXPECT_EQ(*name, c.name) << c.line.size();
     }
 }
 
@@ -367,9 +367,9 @@ TEST(Input, AnEnterOwesOnlyItsOwnLineFeed) {
             if (*a == 'E') {
                 EXPECT_TRUE(read_enter(in)) << c.answers;
             } else {
-                std::string line;
-                EXPECT_TRUE(read_line(in, line)) << c.answers;
-                lines.push_back(line);
+                const std::optional<std::string> line = read_line(in);
+                EXPECT_TRUE(line) << c.answers;
+                lines.push_back(line.value_or("(none)"));
             }
         }
         EXPECT_EQ(lines, c.lines) << testing::PrintToString(c.reads);
@@ -379,14 +379,12 @@ TEST(Input, AnEnterOwesOnlyItsOwnLineFeed) {
 
 TEST(Input, ReadLineAtTheEndOfInput) {
     std::istringstream unfinished("Guest");
-    std::string name;
-    EXPECT_TRUE(read_line(unfinished, name));
-    EXPECT_EQ(name, "Guest");
+    EXPECT_EQ(read_line(unfinished), "Guest");
     EXPECT_TRUE(unfinished.eof());
-    EXPECT_FALSE(read_line(unfinished, name));
+    EXPECT_EQ(read_line(unfinished), std::nullopt);
 
     std::istringstream empty;
-    EXPECT_FALSE(read_line(empty, name));
+    EXPECT_EQ(read_line(empty), std::nullopt);
     EXPECT_TRUE(empty.fail());
 }
 
@@ -395,24 +393,20 @@ TEST(Input, AnswersPastTheBoundAreNoNumber) {
     const std::string longest = "1" + std::string(max_number_text - 1, '0');  // 1e4095
     const std::string one = std::string(max_number_text - 1, '0') + "1";
     const std::string too_long = std::string(max_number_text, '0') + "1";
-    double money = -1;
     std::istringstream fits(one + "\n");
-    EXPECT_TRUE(read_money(fits, money));
-    EXPECT_EQ(money, 1);
-    int count = -1;
+    EXPECT_EQ(read_money(fits), 1);
     std::istringstream fits_int(one + "\n");
-    EXPECT_TRUE(read_int(fits_int, count));
-    EXPECT_EQ(count, 1);
+    EXPECT_EQ(read_int(fits_int), 1);
     for (const std::string& text : {too_long, too_long + "e5", "-" + too_long}) {
         std::istringstream in(text + "\n");
-        EXPECT_FALSE(read_money(in, money)) << text.size();
+        EXPECT_EQ(read_money(in), std::nullopt) << text.size();
         std::istringstream in_int(text + "\n");
-        EXPECT_FALSE(read_int(in_int, count)) << text.size();
+        EXPECT_EQ(read_int(in_int), std::nullopt) << text.size();
     }
     std::istringstream fraction("0." + too_long + "\n");
-    EXPECT_FALSE(read_money(fraction, money));
+    EXPECT_EQ(read_money(fraction), std::nullopt);
     std::istringstream huge(longest + "\n");
-    EXPECT_FALSE(read_money(huge, money));  // the stream refuses it too: out of range
+    EXPECT_EQ(read_money(huge), std::nullopt);  // the stream refuses it too: out of range
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include <limits>
 #include <optional>
 #include <ostream>
+#include <type_traits>
 #include <utility>
+#include <variant>
 
 #include "game/logic/format.h"
 #include "game/logic/input.h"
@@ -22,12 +24,34 @@ constexpr std::string_view not_a_number = "Please enter a number\n";
 // What a round's questions say after each refusal; the registration's say nothing more.
 constexpr std::string_view reenter = "\nRe-enter data\n ";
 
-// A check's verdict on a number: nothing when the number is taken, or what refuses it.
-using refusal = std::optional<std::string_view>;
-constexpr refusal taken = std::nullopt;
+// The texts that spell out the game's constants, each tied to its constant.
+constexpr std::string_view under_age = "You have to be 18 years old or older to play";
+static_assert(spells(under_age, "be @ years", {play::min_age}));
+constexpr std::string_view number_prompt = "Guess your number to bet between 1 to 20 :";
+static_assert(spells(number_prompt, "between @ to @ :", {play::lowest, play::highest}));
+constexpr std::string_view out_of_range = "Please check the number!! should be between 1 to 20\n";
+static_assert(spells(out_of_range, "between @ to @\n", {play::lowest, play::highest}));
 
-[[nodiscard]] bool read_value(std::istream& in, int& v) { return read_int(in, v); }
-[[nodiscard]] bool read_value(std::istream& in, double& v) { return read_money(in, v); }
+// What a check says of a number that it refuses: the words that say why, and the prompt that
+// asks again, when it is not the one just asked.
+struct refusal {
+    std::string_view words;
+    std::optional<std::string_view> next_prompt = std::nullopt;
+};
+
+// A check's verdict on a number: the value it takes, which may be the typed number made
+// whole, or its refusal.
+template <class T>
+using verdict = std::variant<T, refusal>;
+
+template <class T>
+[[nodiscard]] std::optional<T> read_number(std::istream& in) {
+    static_assert(std::is_same_v<T, int> || std::is_same_v<T, double>);
+    if constexpr (std::is_same_v<T, int>)
+        return read_int(in);
+    else
+        return read_money(in);
+}
 
 // Whether a win on this stake still leaves a finite balance.
 [[nodiscard]] bool winnable(double balance, double stake) noexcept {
@@ -45,41 +69,54 @@ play::play(std::istream& input, std::ostream& output, std::ostream& logfile, cle
            std::function<int()> draws)
     : in_(input), out_(output), log_(logfile), clear_(std::move(clear)), draw_(std::move(draws)) {}
 
-void play::say(std::string_view text) { pending_ += text; }
-
-void play::say_money(double amount) { append_money(pending_, amount); }
-
-void play::flush_pending() {
-    if (pending_.empty()) return;
-    out_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
-    pending_.clear();
+// Straight into the console stream's buffer, failing as the stream's own write does: a stream
+// that has failed takes nothing, and a piece that the buffer does not take whole makes it bad.
+// Nothing to say is no call: an empty view may have no characters' address at all.
+// The stream's write builds a sentry for each piece besides: a round of the benchmark takes
+// 4,740 instructions so (callgrind), against 4,040 this way.
+void play::say(std::string_view text) {
+    if (text.empty() || !out_) return;
+    const auto size = static_cast<std::streamsize>(text.size());
+    if (out_.rdbuf()->sputn(text.data(), size) != size) out_.setstate(std::ios_base::badbit);
 }
 
-// Reads one number. A line that holds none is discarded; end of input ends the question.
-template <class T>
-play::answer play::read(T& value) {
-    flush_pending();
-    if (read_value(in_, value)) return answer::ok;
-    if (in_.eof()) return answer::end;
+void play::say_money(double amount) {
+    char text[number_chars];
+    say({text, static_cast<std::size_t>(write_money(text, amount) - text)});
+}
+
+void play::say_count(long long n) {
+    char text[number_chars];
+    say({text, static_cast<std::size_t>(write_int(text, n) - text)});
+}
+
+bool play::drop_line() {
+    if (in_.eof()) return false;
     in_.clear();
     in_.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-    return in_.eof() ? answer::end : answer::bad;
+    return !in_.eof();
 }
 
-// Asks until the answer is a number that check takes, and leaves it in value: says prompt, as it
-// stands at each asking, and reads. A line that holds no number is refused as not a number, and
-// a number as check says, each refusal followed by tail; check may change the number it takes.
-// False when the input ends.
+// Says prompt and reads, until the answer is a number that check takes; gives the value that
+// check makes of it, or nothing when the input ends. A line that holds no number is refused as
+// not a number; each refusal's words are followed by tail, and a refusal that names the next
+// prompt asks with it from then on.
 template <class T, class Check>
-bool play::ask(const std::string_view& prompt, std::string_view tail, T& value, Check check) {
+std::optional<T> play::ask(std::string_view prompt, std::string_view tail, Check check) {
     for (;;) {
         say(prompt);
-        const answer a = read(value);
-        if (a == answer::end) return false;
-        const refusal why = a == answer::ok ? check(value) : refusal(not_a_number);
-        if (!why) return true;
-        say(*why);
+        const std::optional<T> typed = read_number<T>(in_);
+        refusal why{not_a_number};
+        if (typed) {
+            const verdict<T> checked = check(*typed);
+            if (const T* taken = std::get_if<T>(&checked)) return *taken;
+            why = std::get<refusal>(checked);
+        } else if (!drop_line()) {
+            return std::nullopt;
+        }
+        say(why.words);
         say(tail);
+        if (why.next_prompt) prompt = *why.next_prompt;
     }
 }
 
@@ -88,49 +125,48 @@ void play::game() {
     if (registration()) {
         log_.header(name, age, balance);
         rounds();
-        flush_pending();
         farewell(out_, balance);
         log_.closing(balance);
     }
-    flush_pending();
 }
 
 // Name, age and deposit. False when the player is turned away or input ends.
 bool play::registration() {
     say("\nPRESS \"ENTER\n");
-    flush_pending();
     // One key answers PRESS ENTER: any other character typed before Enter is taken with it,
     // and the rest of that line becomes the name. This is the game's own behaviour, kept.
     if (!read_enter(in_)) return false;
     say("Enter your name : ");
-    flush_pending();
-    if (!read_line(in_, name)) return false;
+    std::optional<std::string> typed_name = read_line(in_);
+    if (!typed_name) return false;
+    name = std::move(*typed_name);
     mask_controls(name);
 
     say("\n");
-    if (!ask("Enter age : ", {}, age, [](int) { return taken; })) return false;
+    const auto years = ask<int>("Enter age : ", {}, [](int number) -> verdict<int> { return number; });
+    if (!years) return false;
+    age = *years;
     if (age < min_age) {
-        say("You have to be 18 years old or older to play");
+        say(under_age);
         return false;
     }
 
     say("\n\n");
-    std::string_view prompt = "Enter Deposit money to play game : RS.";
     // Every game starts with money in hand, and with money that a win keeps finite. A deposit
     // refused is asked for again in other words.
-    const auto deposit_check = [&prompt](double deposit) -> refusal {
-        if (deposit > 0 && winnable(deposit, deposit)) return taken;
-        prompt = "Deposit valid money : RS.";
-        return "";
-    };
-    if (!ask(prompt, {}, balance, deposit_check)) return false;
+    const auto deposit =
+        ask<double>("Enter Deposit money to play game : RS.", {}, [](double amount) -> verdict<double> {
+            if (amount > 0 && winnable(amount, amount)) return amount;
+            return refusal{.words = {}, .next_prompt = "Deposit valid money : RS."};
+        });
+    if (!deposit) return false;
+    balance = *deposit;
     stake_prompt_ = name + ",enter money to bet : RS.";
     return true;
 }
 
 void play::rounds() {
     for (;;) {
-        flush_pending();
         // The screen is cleared here and once more by the rules screen itself: the game's own
         // double clear, kept as it is.
         clear_();
@@ -152,30 +188,35 @@ void play::rounds() {
             return;
         }
         say("\n\n-->Do you want to play again (y/n)? ");
-        flush_pending();
         if (!(in_ >> choice) || (choice != 'y' && choice != 'Y')) return;
     }
 }
 
 bool play::take_stake() {
-    return ask(stake_prompt_, reenter, bet, [this](double& stake) -> refusal {
-        stake = stake_of(balance, stake);
-        if (stake > balance) return "Bet Money Should be lower than balance\n";
-        if (stake < 0) return "Bet Money Should not be negative\n";
-        if (!winnable(balance, stake)) return "Bet Money is too large to win\n";
-        return taken;
+    const auto stake = ask<double>(stake_prompt_, reenter, [this](double typed) -> verdict<double> {
+        const double whole = stake_of(balance, typed);
+        if (whole > balance) return refusal{"Bet Money Should be lower than balance\n"};
+        if (whole < 0) return refusal{"Bet Money Should not be negative\n"};
+        if (!winnable(balance, whole)) return refusal{"Bet Money is too large to win\n"};
+        return whole;
     });
+    if (!stake) return false;
+    bet = *stake;
+    return true;
 }
 
 bool play::take_guess() {
-    return ask("Guess your number to bet between 1 to 20 :", reenter, guess, [](int number) -> refusal {
-        if (number < lowest || number > highest) return "Please check the number!! should be between 1 to 20\n";
-        return taken;
+    const auto number = ask<int>(number_prompt, reenter, [](int typed) -> verdict<int> {
+        if (typed < lowest || typed > highest) return refusal{out_of_range};
+        return typed;
     });
+    if (!number) return false;
+    guess = *number;
+    return true;
 }
 
 void play::settle() {
-    winNumber = draw_() % highest + 1;
+    winNumber = draw_() % (highest - lowest + 1) + lowest;
     if (winNumber == guess) {
         const double won = payout * bet;
         balance += won;
@@ -190,7 +231,7 @@ void play::settle() {
         log_.lost(bet, balance);
     }
     say("\nThe winning number was : ");
-    append_int(pending_, winNumber);
+    say_count(winNumber);
     say("\n\n");
     say(name);
     say(", You have RS. ");

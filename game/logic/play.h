@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,9 +16,14 @@
 
 namespace guessinggame {
 
+// One game, played over the streams it is given: it asks, reads the answers, draws, settles,
+// and writes the console's text to output and the game's records to logfile (see gamelog). It
+// reads no more than each answer needs, and refuses an answer by saying why and asking again;
+// the end of input ends the game at whatever prompt it comes.
 class play {
 public:
-    // clear clears the console; draws gives the generator's next raw value, as std::rand does.
+    // clear clears the console; draws gives the generator's next raw value, as std::rand does:
+    // a raw value r draws r % (highest - lowest + 1) + lowest.
     play(std::istream& input, std::ostream& output, std::ostream& logfile, clear_screen clear,
          std::function<int()> draws);
 
@@ -30,30 +36,31 @@ public:
     // whole balance. Any other amount is itself.
     [[nodiscard]] static double stake_of(double balance, double typed) noexcept;
 
+    // The youngest player let in, the numbers a player may bet on and draw, and how many times
+    // the stake a win pays. The console's texts spell each of them out, tied to them at compile
+    // time.
     static constexpr int min_age = 18;
     static constexpr int lowest = 1;
     static constexpr int highest = 20;
     static constexpr int payout = 10;
 
 private:
-    enum class answer { ok, bad, end };
-
     bool registration();
     void rounds();
     bool take_stake();
     bool take_guess();
     void settle();
 
-    // Console text waits in pending_ and is handed to the console stream in one piece before each
-    // read; the stream itself goes out when the input may wait (see inputbuf).
+    // Console text goes into the console stream's buffer, which goes out when the input may
+    // wait (see inputbuf): a round's text and its prompt in one write.
     void say(std::string_view text);
     void say_money(double amount);
-    void flush_pending();
-    template <class T>
-    answer read(T& value);
+    void say_count(long long n);
+    // Drops the rest of a line that held no number; false when that ends the input.
+    bool drop_line();
     // One question, asked until its answer is a number that check takes (see play.cpp).
     template <class T, class Check>
-    bool ask(const std::string_view& prompt, std::string_view tail, T& value, Check check);
+    std::optional<T> ask(std::string_view prompt, std::string_view tail, Check check);
 
     std::string name;
     int age = 0;
@@ -69,7 +76,6 @@ private:
     gamelog log_;
     clear_screen clear_;
     std::function<int()> draw_;
-    std::string pending_;
     std::string stake_prompt_;
 };
 

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -52,7 +54,7 @@ transcript run(const std::string& input, const std::vector<int>& wins = {}, std:
                 ADD_FAILURE() << "the game drew more numbers than the test scripted";
                 return 0;
             }
-            return wins[next++] - 1;  // the raw value whose draw is this win
+            return wins[next++] - play::lowest;  // the raw value whose draw is this win
         });
     p.game();
     return {fold_rules(out.str()), log.str()};
@@ -149,14 +151,16 @@ const dialogue dialogues[] = {
          lost("50", 3, "350") + again + farewell_text("350"),
      header500 + "BETAMOUNT1:100\nLOST RS.100\nAMOUNT: RS.400\nBETAMOUNT2:50\nLOST RS.50\nAMOUNT: RS.350\n"
                  "CURRENT AMOUNT IN HAND: RS.350\n"},
+    // An amount out of range is no number either.
     {"NotANumber",
-     "\nGuest\nthirty\n30\nlots\n500\nten rupees\n10\nseven\n99999999999\n7\nn\n",
+     "\nGuest\nthirty\n30\nlots\n500\nten rupees\n1e400\n10\nseven\n99999999999\n7\nn\n",
      {7},
      "\nPRESS \"ENTER\nEnter your name : \nEnter age : Please enter a number\nEnter age : \n\n"
      "Enter Deposit money to play game : RS.Please enter a number\nEnter Deposit money to play game : RS." +
-         round_start("500") + stake_prompt + "Please enter a number\n" + reenter + stake_prompt + number_prompt +
-         "Please enter a number\n" + reenter + number_prompt + "Please enter a number\n" + reenter + number_prompt +
-         won("100", 7, "600") + again + farewell_text("600"),
+         round_start("500") + stake_prompt + "Please enter a number\n" + reenter + stake_prompt +
+         "Please enter a number\n" + reenter + stake_prompt + number_prompt + "Please enter a number\n" + reenter +
+         number_prompt + "Please enter a number\n" + reenter + number_prompt + won("100", 7, "600") + again +
+         farewell_text("600"),
      header500 + "BETAMOUNT1:10\nWON RS.100\nAMOUNT: RS.600\nCURRENT AMOUNT IN HAND: RS.600\n"},
     {"MoneyStaysFinite",
      "\nGuest\n30\n1e308\n1.5e307\n1.5e307\n20\ny\n1.6e308\n1e307\n1e306\n1\nn\n",
@@ -292,6 +296,30 @@ TEST(Play, ALogThatFailsChangesNothingOnTheConsole) {
     EXPECT_EQ(without.console, with_log.console);
 }
 
+// Takes no character: a console that is gone.
+class refusing_buf : public std::streambuf {
+protected:
+    std::streamsize xsputn(const char* /*s*/, std::streamsize /*n*/) override { return 0; }
+    int_type overflow(int_type /*c*/) override { return traits_type::eof(); }
+};
+
+// A console that takes nothing is bad from the first text on, as a stream is whose write fails,
+// and the game's log is still kept whole.
+TEST(Play, AConsoleThatTakesNothingGoesBad) {
+    const std::string input = "\nGuest\n30\n500\n100\n7\ny\n20\n7\nn\n";
+    refusing_buf gone;
+    std::ostream console(&gone);
+    std::istringstream in(input);
+    std::ostringstream log;
+    std::size_t next = 0;
+    const int raw[] = {2, 6};
+    play p(
+        in, console, log, [] {}, [&] { return raw[next++]; });
+    p.game();
+    EXPECT_TRUE(console.bad());
+    EXPECT_EQ(log.str(), run(input, {3, 7}).log);
+}
+
 // The balance as the player sees it can be staked by typing it; anything written otherwise
 // that is above the balance stays above it.
 TEST(Play, AStakeThatReadsAsTheBalanceIsTheWholeBalance) {
@@ -323,20 +351,37 @@ TEST(Play, AStakeThatReadsAsTheBalanceIsTheWholeBalance) {
     }
 }
 
-TEST(Play, TheDrawIsTheRawValueModuloTwentyPlusOne) {
-    struct {
-        int raw;
-        int drawn;
-    } const cases[] = {{0, 1}, {19, 20}, {20, 1}, {1804289383, 4}, {2147483647, 8}};
-    for (const auto& c : cases) {
-        std::istringstream in("\nGuest\n30\n500\n1\n" + std::to_string(c.drawn) + "\nn\n");
+// The draw is fair over the numbers a player may bet on: any run of as many raw values as there
+// are numbers draws each of them once, at either end of the generator's range, and the number
+// drawn is the one the game shows and pays.
+TEST(Play, EachRunOfRawValuesDrawsEveryNumberOnce) {
+    constexpr int count = play::highest - play::lowest + 1;
+    for (const int first : {0, 7, std::numeric_limits<int>::max() - count + 1}) {
+        std::string input = "\nGuest\n30\n500\n";
+        for (int k = 0; k < count; ++k) input += "1\n" + std::to_string(play::lowest) + "\ny\n";
+        std::istringstream in(input);
         std::ostringstream out;
         std::ostringstream log;
+        int next = 0;
         play p(
-            in, out, log, [] {}, [&] { return c.raw; });
+            in, out, log, [] {}, [&] { return first + next++; });
         p.game();
-        EXPECT_NE(log.str().find("WON RS.10\n"), std::string::npos) << c.raw;
-        EXPECT_NE(out.str().find("The winning number was : " + std::to_string(c.drawn) + "\n"), std::string::npos);
+        const std::string console = out.str();
+        const std::string shown = "The winning number was : ";
+        std::vector<int> drawn;
+        for (auto at = console.find(shown); at != std::string::npos; at = console.find(shown, at + 1))
+            drawn.push_back(std::stoi(console.substr(at + shown.size())));
+        ASSERT_EQ(drawn.size(), std::size_t{count}) << first;
+        std::vector<int> numbers(drawn);
+        std::sort(numbers.begin(), numbers.end());
+        for (int k = 0; k < count; ++k) EXPECT_EQ(numbers[static_cast<std::size_t>(k)], play::lowest + k) << first;
+        // One win, of payout times the stake, in the round that drew the number bet on.
+        const auto won = std::find(drawn.begin(), drawn.end(), play::lowest) - drawn.begin();
+        EXPECT_NE(
+            log.str().find("BETAMOUNT" + std::to_string(won + 1) + ":1\nWON RS." + std::to_string(play::payout) + "\n"),
+            std::string::npos)
+            << first;
+        EXPECT_EQ(log.str().find("WON RS."), log.str().rfind("WON RS.")) << first;
     }
 }
 

@@ -8,9 +8,11 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "game/logic/format.h"
+#include "game/logic/play.h"
 
 namespace guessinggame {
 
@@ -36,6 +38,12 @@ void banner(std::ostream& out) {
 
 namespace {
 
+// The rules that spell out the game's constants, each tied to its constant.
+constexpr std::string_view rule_numbers = "\t-> Select a number between 1 to 20\n";
+static_assert(spells(rule_numbers, "between @ to @\n", {play::lowest, play::highest}));
+constexpr std::string_view rule_payout = "\t-> If you win you will get 10 times of money you bet\n";
+static_assert(spells(rule_payout, "get @ times", {play::payout}));
+
 // The rules screen never changes: it is drawn once and then written whole.
 std::string rules_screen() {
     std::ostringstream s;
@@ -45,9 +53,7 @@ std::string rules_screen() {
     lines(s, 80, '*');
     s << "\t-> Game is solely for adults\n"
          "\t-> You can't quit the game after betting the money\n"
-         "\t-> Select a number between 1 to 20\n"
-         "\t-> If you win you will get 10 times of money you bet\n"
-         "\t-> If you bet on wrong number you will lose your betting money\n\n";
+      << rule_numbers << rule_payout << "\t-> If you bet on wrong number you will lose your betting money\n\n";
     lines(s, 80, '*');
     return std::move(s).str();
 }

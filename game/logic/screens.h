@@ -16,13 +16,16 @@ using clear_screen = std::function<void()>;
 // Writes ch count times, then a line feed; a count of zero or less writes the line feed alone.
 void lines(std::ostream& out, int count, char ch);
 
-// The title banner, shown once before the game starts.
+// Writes the title banner, shown once before the game starts. The banner and the rules screen
+// are fixed texts, which game/testing/screens/ holds for the tests to compare with.
 void banner(std::ostream& out);
 
-// Clears the console and draws the rules screen that opens every round.
+// Calls clear, then writes the rules screen that opens every round. The rules it states (the
+// numbers to bet on, the payout) spell out play's constants, and are tied to them.
 void rules(std::ostream& out, const clear_screen& clear);
 
-// The closing screen, with the money the player leaves with.
+// Writes the closing screen, with the money the player leaves with as format's write_money
+// writes it.
 void farewell(std::ostream& out, double balance);
 
 }  // namespace guessinggame

@@ -32,10 +32,7 @@ namespace {
 // The value after `label`, when the line is the label and a finite amount.
 std::optional<double> amount(std::string_view line, std::string_view label) {
     if (!line.starts_with(label)) return std::nullopt;
-    line.remove_prefix(label.size());
-    double v = 0;
-    if (!parse_money(line, v)) return std::nullopt;
-    return v;
+    return parse_money(line.substr(label.size()));
 }
 
 constexpr std::string_view amount_label = "AMOUNT: RS.";

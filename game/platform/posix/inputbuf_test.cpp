@@ -204,9 +204,7 @@ TEST_F(InputBuf, ACarriageReturnAndItsLineFeedInTwoReadsAreOneEnter) {
             ASSERT_TRUE(read_enter(game.in)) << c.what;
             // The key's own wait, and no look past it: the name's prompt comes first.
             EXPECT_EQ(game.screen.flushes, 1) << c.what;
-            std::string name = "old";
-            ASSERT_TRUE(read_line(game.in, name)) << c.what;
-            EXPECT_EQ(name, c.name) << c.what;
+            EXPECT_EQ(read_line(game.in), c.name) << c.what;
         }
         close(fds[0]);
         close(fds[1]);
