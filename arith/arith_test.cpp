@@ -11,7 +11,6 @@
 #include <iterator>
 #include <limits>
 #include <random>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -124,13 +123,6 @@ private:
 };
 
 constexpr int kSweep = 200000;
-
-// The header's version is the one the build's project() names.
-TEST(Arith, VersionMacrosNameTheProjectVersion) {
-    EXPECT_EQ(std::to_string(ARITH_VERSION_MAJOR) + '.' + std::to_string(ARITH_VERSION_MINOR) + '.' +
-                  std::to_string(ARITH_VERSION_PATCH),
-              ARITH_PROJECT_VERSION);
-}
 
 // ---- Documented edge values and the cases where the textbook forms would fault. ----
 

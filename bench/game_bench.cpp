@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
     }
     std::sort(times.begin(), times.end());
     long hello_rss = 0;
-    for (int k = 0; k < 7; ++k) hello_rss = std::max(hello_rss, run({BASELINE_EXE}, "", dir).max_rss_kib);
+    for (int k = 0; k < 7; ++k) hello_rss = std::max(hello_rss, run({GUESSINGGAME_BASELINE_EXE}, "", dir).max_rss_kib);
 
     std::printf("game of %d rounds through pipes, 7 runs\n", rounds);
     std::printf("  wall time per round: median %.2f us, best %.2f us\n", times[3] / rounds * 1e6,

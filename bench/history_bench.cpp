@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
     long hello_kib = 0;
     for (int k = 0; k < runs; ++k) {
         history_kib = std::max(history_kib, run(programs[2], "", dir).max_rss_kib);
-        hello_kib = std::max(hello_kib, run({BASELINE_EXE}, "", dir).max_rss_kib);
+        hello_kib = std::max(hello_kib, run({GUESSINGGAME_BASELINE_EXE}, "", dir).max_rss_kib);
     }
 
     const double wc = median(times[0]);

@@ -1,8 +1,8 @@
 # SPDX-FileCopyrightText: 2026 the guessinggame authors
 # SPDX-License-Identifier: MIT
 
-# Cross build for Linux on arm64 with Debian's aarch64 compilers; the results run under
-# qemu-user with the cross C library as their root.
+# Cross build for Linux on arm64 with Debian's aarch64 compilers. The build runs the results
+# under qemu-user (cmake/emulator.cmake).
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 
@@ -21,16 +21,3 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # pkg-config reads the arm64 packages' files, not the build machine's.
 set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/${cross_prefix}/pkgconfig:/usr/share/pkgconfig)
 
-# The Debian architecture of the packages made from this build.
-set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
-
-# Tests run under qemu-user, through the build tree's qemu-run.sh; .ci/check-package plays the
-# packaged game with the same script.
-include(${CMAKE_CURRENT_LIST_DIR}/emulator.cmake)
-find_program(GUESS_QEMU NAMES qemu-aarch64 qemu-aarch64-static)
-if(GUESS_QEMU)
-    # The cross C library comes first: the system's arm64 one (there for libtinfo) does not
-    # match the cross loader, and a program that mixes the two hangs in fork.
-    guess_emulator_script(qemu-run.sh
-        "exec '${GUESS_QEMU}' -L /usr/${cross_prefix} -E LD_LIBRARY_PATH=/usr/${cross_prefix}/lib")
-endif()

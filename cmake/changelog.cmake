@@ -3,7 +3,7 @@
 
 # Writes the Debian changelog's entries in another package format's words, so that the version
 # and the history are written in project() and cmake/debian/changelog alone:
-# - FORMAT=appstream: IN with @GUESS_RELEASES@ replaced by one <release> for each entry, newest
+# - FORMAT=appstream: IN with @GUESSINGGAME_RELEASES@ replaced by one <release> for each entry, newest
 #   first, with the entry's version, its date and its items;
 # - FORMAT=rpm: the %changelog of an RPM whose release is RELEASE;
 # - FORMAT=epoch: the newest entry's time in seconds since 1970, which dates the packages as
@@ -126,7 +126,7 @@ string(REPLACE "${semicolon}" ";" out "${out}")
 if(FORMAT STREQUAL "epoch")
     file(WRITE ${OUT} "${newest_seconds}\n")
 elseif(FORMAT STREQUAL "appstream")
-    string(REGEX REPLACE "\n$" "" GUESS_RELEASES "${out}")
+    string(REGEX REPLACE "\n$" "" GUESSINGGAME_RELEASES "${out}")
     configure_file(${IN} ${OUT} @ONLY)
 else()
     file(WRITE ${OUT} "${out}")

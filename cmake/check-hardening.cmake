@@ -17,13 +17,13 @@ function(configure name cxx cxx_flags link_flags)
     set(build ${WORK_DIR}/${name})
     execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} -G Ninja
             -DCMAKE_CXX_COMPILER=${cxx} -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
-            -DGUESS_BUILD_TESTS=OFF -DGUESS_HARDENING=ON
+            -DGUESSINGGAME_BUILD_TESTS=OFF -DGUESSINGGAME_HARDENING=ON
             "-DCMAKE_CXX_FLAGS=${cxx_flags}" "-DCMAKE_EXE_LINKER_FLAGS=${link_flags}"
         OUTPUT_VARIABLE out ERROR_VARIABLE out RESULT_VARIABLE rc)
     if(NOT rc EQUAL 0)
         message(FATAL_ERROR "${name}: the tree does not configure:\n${out}")
     endif()
-    guess_compile_commands(${build} "/game/" game)
+    guessinggame_compile_commands(${build} "/game/" game)
     if(NOT game)
         message(FATAL_ERROR "${name}: no compile command for the game's sources")
     endif()

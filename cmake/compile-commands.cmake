@@ -5,7 +5,7 @@
 
 # Sets `out` to the compile commands, a list, of the sources in build/compile_commands.json whose
 # path matches the regular expression `regex`.
-function(guess_compile_commands build regex out)
+function(guessinggame_compile_commands build regex out)
     file(READ ${build}/compile_commands.json commands)
     string(JSON count LENGTH "${commands}")
     set(found)

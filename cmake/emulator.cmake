@@ -2,19 +2,47 @@
 # SPDX-License-Identifier: MIT
 
 # For cross builds: the emulator that runs the target's programs, as one script of the build
-# tree's, since not every CMake tool takes an emulator with arguments.
+# tree's, since not every CMake tool takes an emulator with arguments. Windows programs run
+# under Wine, in a prefix of the build tree's own, without Wine's debug chatter; Linux programs
+# of another processor under qemu-user. .ci's checks play the packaged game with the same
+# scripts.
 
 # Writes CMAKE_BINARY_DIR/<name>, a shell script that runs `line` with the script's own
 # arguments after it. `line` is shell text, quoted as it must be.
-function(guess_shell_script name line)
+function(guessinggame_shell_script name line)
     set(script ${CMAKE_BINARY_DIR}/${name})
     file(WRITE ${script} "#!/bin/sh\n${line} \"$@\"\n")
     file(CHMOD ${script} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
         WORLD_READ WORLD_EXECUTE)
 endfunction()
 
-# The same, and makes the script the emulator.
-function(guess_emulator_script name line)
-    guess_shell_script(${name} "${line}")
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/${name} PARENT_SCOPE)
-endfunction()
+if(WIN32)
+    # Wine keeps to the build tree: its home and XDG folders are wine-home, its server's folder
+    # lies in wine-tmp, and its menu builder, which writes the desktop's menus, is off.
+    # wine-env.sh runs any command (wineboot, wineserver) so; wine-run.sh, the emulator, runs a
+    # program under Wine so.
+    find_program(GUESSINGGAME_WINE NAMES wine wine64 wine-stable)
+    if(GUESSINGGAME_WINE)
+        set(GUESSINGGAME_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+        set(home ${CMAKE_BINARY_DIR}/wine-home)
+        set(tmp ${CMAKE_BINARY_DIR}/wine-tmp)
+        set(env "mkdir -p '${home}' '${tmp}' && WINEPREFIX='${GUESSINGGAME_WINEPREFIX}' WINEDEBUG=-all \
+WINEDLLOVERRIDES=winemenubuilder.exe=d HOME='${home}' XDG_CONFIG_HOME='${home}/.config' \
+XDG_DATA_HOME='${home}/.local/share' XDG_CACHE_HOME='${home}/.cache' XDG_STATE_HOME='${home}/.local/state' \
+TMPDIR='${tmp}' exec")
+        guessinggame_shell_script(wine-env.sh "${env}")
+        guessinggame_shell_script(wine-run.sh "${env} '${GUESSINGGAME_WINE}'")
+        set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run.sh)
+    endif()
+else()
+    # The cross C library, below /usr/<triplet> as Debian's cross compilers install it, comes
+    # first: the system's library of that architecture (there for libtinfo) does not match the
+    # cross loader, and a program that mixes the two hangs in fork.
+    find_program(GUESSINGGAME_QEMU NAMES qemu-${CMAKE_SYSTEM_PROCESSOR} qemu-${CMAKE_SYSTEM_PROCESSOR}-static)
+    if(GUESSINGGAME_QEMU)
+        set(sysroot /usr/${CMAKE_LIBRARY_ARCHITECTURE})
+        guessinggame_shell_script(qemu-run.sh
+            "exec '${GUESSINGGAME_QEMU}' -L ${sysroot} -E LD_LIBRARY_PATH=${sysroot}/lib")
+        set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/qemu-run.sh)
+    endif()
+endif()

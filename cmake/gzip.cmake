@@ -2,12 +2,12 @@
 # SPDX-License-Identifier: MIT
 
 # Files compressed as Debian's tools compress them: gzip -9, and -n for no name or time stamp.
-find_program(GUESS_GZIP gzip REQUIRED)
+find_program(GUESSINGGAME_GZIP gzip REQUIRED)
 
 # Builds `output`, input compressed, as part of the target `target` that every build makes.
-function(guess_gzip target input output)
+function(guessinggame_gzip target input output)
     add_custom_command(OUTPUT ${output}
-        COMMAND ${GUESS_GZIP} -9nc ${input} > ${output}
+        COMMAND ${GUESSINGGAME_GZIP} -9nc ${input} > ${output}
         DEPENDS ${input}
         VERBATIM)
     add_custom_target(${target} ALL DEPENDS ${output})

@@ -1,7 +1,8 @@
 # SPDX-FileCopyrightText: 2026 the guessinggame authors
 # SPDX-License-Identifier: MIT
 
-# Cross build for 64-bit Windows with Debian's MinGW-w64 compilers; the results run under Wine.
+# Cross build for 64-bit Windows with Debian's MinGW-w64 compilers. The build runs the results
+# under Wine (cmake/emulator.cmake).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -17,20 +18,3 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Tests run under Wine, in a prefix of the build tree's own, without Wine's debug chatter. Wine
-# keeps to the build tree: its home and XDG folders are wine-home, its server's folder lies in
-# wine-tmp, and its menu builder, which writes the desktop's menus, is off. wine-env.sh runs any
-# command (wineboot, wineserver) so; wine-run.sh, the emulator, runs a program under Wine so.
-include(${CMAKE_CURRENT_LIST_DIR}/emulator.cmake)
-find_program(GUESS_WINE NAMES wine wine64 wine-stable)
-if(GUESS_WINE)
-    set(GUESS_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
-    set(home ${CMAKE_BINARY_DIR}/wine-home)
-    set(tmp ${CMAKE_BINARY_DIR}/wine-tmp)
-    set(env "mkdir -p '${home}' '${tmp}' && WINEPREFIX='${GUESS_WINEPREFIX}' WINEDEBUG=-all \
-WINEDLLOVERRIDES=winemenubuilder.exe=d HOME='${home}' XDG_CONFIG_HOME='${home}/.config' \
-XDG_DATA_HOME='${home}/.local/share' XDG_CACHE_HOME='${home}/.cache' XDG_STATE_HOME='${home}/.local/state' \
-TMPDIR='${tmp}' exec")
-    guess_shell_script(wine-env.sh "${env}")
-    guess_emulator_script(wine-run.sh "${env} '${GUESS_WINE}'")
-endif()

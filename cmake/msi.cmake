@@ -11,71 +11,59 @@
 # icon and the .wxs itself), so one tree gives one code and any change gives another. Two
 # builds of one tree give the same bytes: the cabinet's file dates and the summary's times are
 # SOURCE_DATE_EPOCH's (see cmake/cpack-options.cmake.in).
-get_filename_component(top ${CPACK_GUESS_MSI} DIRECTORY)
+get_filename_component(top ${CPACK_GUESSINGGAME_MSI} DIRECTORY)
 set(game_files ${CPACK_TEMPORARY_DIRECTORY}/game)
 file(RELATIVE_PATH staged ${top} ${game_files})
-file(RELATIVE_PATH icon ${top} ${CPACK_GUESS_ICON})
+file(RELATIVE_PATH icon ${top} ${CPACK_GUESSINGGAME_ICON})
 
-file(STRINGS ${CPACK_GUESS_WXS} sources REGEX "Source=\"\\$\\(var\\.SourceDir\\)/[^\"]+\"")
+file(STRINGS ${CPACK_GUESSINGGAME_WXS} sources REGEX "Source=\"\\$\\(var\\.SourceDir\\)/[^\"]+\"")
 set(carried)
 foreach(line IN LISTS sources)
     string(REGEX MATCH "Source=\"\\$\\(var\\.SourceDir\\)/([^\"]+)\"" _ "${line}")
     list(APPEND carried ${game_files}/${CMAKE_MATCH_1})
 endforeach()
 set(content "package ${CPACK_PACKAGE_VERSION}")
-foreach(file IN LISTS carried CPACK_GUESS_ICON CPACK_GUESS_WXS)
+foreach(file IN LISTS carried CPACK_GUESSINGGAME_ICON CPACK_GUESSINGGAME_WXS)
     file(SHA256 ${file} hash)
     get_filename_component(name ${file} NAME)
     string(APPEND content " ${name}:${hash}")
 endforeach()
-string(UUID package_code NAMESPACE ${CPACK_GUESS_MSI_NAMESPACE} NAME "${content}" TYPE SHA1 UPPER)
+string(UUID package_code NAMESPACE ${CPACK_GUESSINGGAME_MSI_NAMESPACE} NAME "${content}" TYPE SHA1 UPPER)
 
 # The cabinet takes each file's modification time, as a local time.
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
     execute_process(COMMAND touch --no-dereference --date=@$ENV{SOURCE_DATE_EPOCH} ${carried}
-        RESULT_VARIABLE failed)
-    if(failed)
-        message(FATAL_ERROR "could not date the installer's files at SOURCE_DATE_EPOCH")
-    endif()
+        COMMAND_ERROR_IS_FATAL ANY)
 endif()
 execute_process(
     COMMAND ${CMAKE_COMMAND} -E env TZ=UTC
-        ${CPACK_GUESS_WIXL} --arch x64 -D SourceDir=${staged} -D IconFile=${icon} -o ${CPACK_GUESS_MSI}
-        ${CPACK_GUESS_WXS}
+        ${CPACK_GUESSINGGAME_WIXL} --arch x64 -D SourceDir=${staged} -D IconFile=${icon}
+        -o ${CPACK_GUESSINGGAME_MSI} ${CPACK_GUESSINGGAME_WXS}
     WORKING_DIRECTORY ${top}
-    RESULT_VARIABLE failed)
-if(failed)
-    message(FATAL_ERROR "wixl could not make ${CPACK_GUESS_MSI}")
-endif()
+    COMMAND_ERROR_IS_FATAL ANY)
 execute_process(
-    COMMAND ${CPACK_GUESS_MSIBUILD} ${CPACK_GUESS_MSI} -s ${CPACK_GUESS_MSI_SUBJECT} ${CPACK_PACKAGE_VENDOR} "x64;1033"
+    COMMAND ${CPACK_GUESSINGGAME_MSIBUILD} ${CPACK_GUESSINGGAME_MSI}
+        -s ${CPACK_GUESSINGGAME_MSI_SUBJECT} ${CPACK_PACKAGE_VENDOR} "x64;1033"
         "{${package_code}}"
-    RESULT_VARIABLE failed)
-if(failed)
-    message(FATAL_ERROR "msibuild could not set the package code of ${CPACK_GUESS_MSI}")
-endif()
+    COMMAND_ERROR_IS_FATAL ANY)
 # What wixl 0.101 cannot say: the program's version and language, as its version resource
 # gives them, so that Windows Installer compares it as a versioned file (which has no hash);
 # and an immediate action's type without the bit that only deferred actions take.
 execute_process(
-    COMMAND ${CPACK_GUESS_MSIBUILD} ${CPACK_GUESS_MSI}
-        -q "UPDATE `File` SET `Version` = '${CPACK_GUESS_MSI_EXE_VERSION}', `Language` = '1033' WHERE `File` = 'guessinggame.exe'"
+    COMMAND ${CPACK_GUESSINGGAME_MSIBUILD} ${CPACK_GUESSINGGAME_MSI}
+        -q "UPDATE `File` SET `Version` = '${CPACK_GUESSINGGAME_MSI_EXE_VERSION}', `Language` = '1033' \
+WHERE `File` = 'guessinggame.exe'"
         -q "DELETE FROM `MsiFileHash` WHERE `File_` = 'guessinggame.exe'"
         -q "UPDATE `CustomAction` SET `Type` = 51 WHERE `Action` = 'SetInstallLocation'"
-    RESULT_VARIABLE failed)
-if(failed)
-    message(FATAL_ERROR "msibuild could not give the program's version to ${CPACK_GUESS_MSI}")
-endif()
+    COMMAND_ERROR_IS_FATAL ANY)
 # msibuild stamps the summary with the time it ran.
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
-    find_program(GUESS_PYTHON3 python3 REQUIRED)
-    execute_process(COMMAND ${GUESS_PYTHON3} ${CPACK_GUESS_MSI_TIMES} ${CPACK_GUESS_MSI} $ENV{SOURCE_DATE_EPOCH}
-        RESULT_VARIABLE failed)
-    if(failed)
-        message(FATAL_ERROR "could not date the summary of ${CPACK_GUESS_MSI} at SOURCE_DATE_EPOCH")
-    endif()
+    find_program(GUESSINGGAME_PYTHON3 python3 REQUIRED)
+    execute_process(COMMAND ${GUESSINGGAME_PYTHON3} ${CPACK_GUESSINGGAME_MSI_TIMES} ${CPACK_GUESSINGGAME_MSI}
+            $ENV{SOURCE_DATE_EPOCH}
+        COMMAND_ERROR_IS_FATAL ANY)
 endif()
-file(SHA256 ${CPACK_GUESS_MSI} hash)
-get_filename_component(name ${CPACK_GUESS_MSI} NAME)
-file(WRITE ${CPACK_GUESS_MSI}.sha256 "${hash}  ${name}\n")
-message(STATUS "Installer ${CPACK_GUESS_MSI} generated, package code {${package_code}}.")
+file(SHA256 ${CPACK_GUESSINGGAME_MSI} hash)
+get_filename_component(name ${CPACK_GUESSINGGAME_MSI} NAME)
+file(WRITE ${CPACK_GUESSINGGAME_MSI}.sha256 "${hash}  ${name}\n")
+message(STATUS "Installer ${CPACK_GUESSINGGAME_MSI} generated, package code {${package_code}}.")

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 
 # The warning set every target of ours builds cleanly under, with g++ and clang alike.
-function(guess_warnings target)
+function(guessinggame_warnings target)
     if(MSVC)
         target_compile_options(${target} PRIVATE /W4)
     else()

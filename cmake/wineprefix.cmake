@@ -3,10 +3,10 @@
 
 # Boots the build tree's Wine prefix once, as part of the build, so that tests running in
 # parallel find it ready instead of racing to create it.
-add_custom_command(OUTPUT ${GUESS_WINEPREFIX}/system.reg
-    COMMAND ${CMAKE_COMMAND} -DWINE_ENV=${CMAKE_BINARY_DIR}/wine-env.sh -DPREFIX=${GUESS_WINEPREFIX}
+add_custom_command(OUTPUT ${GUESSINGGAME_WINEPREFIX}/system.reg
+    COMMAND ${CMAKE_COMMAND} -DWINE_ENV=${CMAKE_BINARY_DIR}/wine-env.sh -DPREFIX=${GUESSINGGAME_WINEPREFIX}
         -P ${PROJECT_SOURCE_DIR}/cmake/wineboot.cmake
     DEPENDS ${PROJECT_SOURCE_DIR}/cmake/wineboot.cmake
     COMMENT "Booting the Wine prefix for the tests"
     VERBATIM)
-add_custom_target(guessinggame_wineprefix ALL DEPENDS ${GUESS_WINEPREFIX}/system.reg)
+add_custom_target(guessinggame_wineprefix ALL DEPENDS ${GUESSINGGAME_WINEPREFIX}/system.reg)

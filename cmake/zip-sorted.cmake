@@ -5,7 +5,7 @@
 # component's files in sorted order, below a top folder named as the ZIP, with every time stamp
 # at SOURCE_DATE_EPOCH and no time or owner of the build machine's, so that two builds of one
 # commit give the same bytes.
-find_program(GUESS_PYTHON python3 REQUIRED)
+find_program(GUESSINGGAME_PYTHON python3 REQUIRED)
 foreach(component IN LISTS CPACK_COMPONENTS_ALL)
     string(TOUPPER ${component} upper)
     set(name ${CPACK_ARCHIVE_${upper}_FILE_NAME})
@@ -14,7 +14,8 @@ foreach(component IN LISTS CPACK_COMPONENTS_ALL)
         message(FATAL_ERROR "cpack made no ${zip} for the component ${component}")
     endif()
     execute_process(
-        COMMAND ${GUESS_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/zip-sorted.py ${zip} ${CPACK_TEMPORARY_DIRECTORY}/${component}
+        COMMAND ${GUESSINGGAME_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/zip-sorted.py ${zip}
+            ${CPACK_TEMPORARY_DIRECTORY}/${component}
             ${name}
         RESULT_VARIABLE failed)
     if(failed)

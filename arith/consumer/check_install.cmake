@@ -35,10 +35,10 @@ if(NOT rc EQUAL 0)
     message(FATAL_ERROR "the outside project did not build or run against the installed package: ${rc}")
 endif()
 
-find_program(GUESS_PKG_CONFIG pkg-config)
-if(GUESS_PKG_CONFIG)
+find_program(ARITH_PKG_CONFIG pkg-config)
+if(ARITH_PKG_CONFIG)
     set(ENV{PKG_CONFIG_PATH} ${prefix}/share/pkgconfig)
-    execute_process(COMMAND ${GUESS_PKG_CONFIG} --cflags arith
+    execute_process(COMMAND ${ARITH_PKG_CONFIG} --cflags arith
         OUTPUT_VARIABLE cflags OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE rc)
     if(NOT rc EQUAL 0)
         message(FATAL_ERROR "pkg-config does not know the installed arith")

@@ -5,8 +5,8 @@
 # and by FetchContent from a clone, with GoogleTest out of reach, and checks that it gets
 # arith::arith alone: its includes reach arith's header folder and nothing else of this tree,
 # as system headers, its one test runs and passes, there is no CPack setup, and its install
-# holds no game. Taken by add_subdirectory once more with GUESS_BUILD_GAME=ON, at the
-# compiler's own C++ standard, it builds the game as well; GUESS_INSTALL is still off, so its
+# holds no game. Taken by add_subdirectory once more with GUESSINGGAME_BUILD_GAME=ON, at the
+# compiler's own C++ standard, it builds the game as well; GUESSINGGAME_INSTALL is still off, so its
 # install still holds no game and no manual page. The subproject itself checks that every
 # target and cache entry the repository brings in carries the repository's own names.
 # -DSOURCE_DIR= this repository -DWORK_DIR= a scratch folder -DCTEST= ctest -DGIT= git
@@ -21,16 +21,16 @@ endif()
 
 foreach(how subdirectory fetch game)
     set(source ${SOURCE_DIR})
-    set(options -DGUESS_HOW=subdirectory)
+    set(options -DCONSUMER_HOW=subdirectory)
     if(how STREQUAL "fetch")
         set(source ${WORK_DIR}/clone)
-        set(options -DGUESS_HOW=fetch)
+        set(options -DCONSUMER_HOW=fetch)
     elseif(how STREQUAL "game")
-        list(APPEND options -DGUESS_BUILD_GAME=ON)
+        list(APPEND options -DGUESSINGGAME_BUILD_GAME=ON)
     endif()
     set(build ${WORK_DIR}/${how})
     execute_process(COMMAND ${CMAKE_COMMAND} -S ${CMAKE_CURRENT_LIST_DIR}/subproject -B ${build} -G Ninja
-            ${options} -DGUESS_SOURCE=${source} -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON
+            ${options} -DCONSUMER_SOURCE=${source} -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON
             -DCMAKE_INSTALL_PREFIX=${build}/prefix -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
         OUTPUT_VARIABLE out ERROR_VARIABLE out RESULT_VARIABLE rc)
     if(NOT rc EQUAL 0)
@@ -38,7 +38,7 @@ foreach(how subdirectory fetch game)
     endif()
     # The outside program is compiled with arith's include folder alone, as a system folder: the
     # repository's root, where "game/logic/format.h" would be found, is not among them.
-    guess_compile_commands(${build} "/consumer\\.cpp$" command)
+    guessinggame_compile_commands(${build} "/consumer\\.cpp$" command)
     string(REGEX MATCHALL "(-I|-isystem )[^ ]+" includes "${command}")
     if(NOT includes)
         message(FATAL_ERROR "${how}: the outside program is compiled with no include folder of arith's")

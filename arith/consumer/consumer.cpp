@@ -8,6 +8,11 @@
 
 // Written for arith 1, as CMakeLists.txt beside this file asks for it.
 static_assert(ARITH_VERSION_MAJOR == 1);
+#ifdef ARITH_FOUND_VERSION_MAJOR
+// Found through the installed CMake package: its header is of the version the package says.
+static_assert(ARITH_VERSION_MAJOR == ARITH_FOUND_VERSION_MAJOR && ARITH_VERSION_MINOR == ARITH_FOUND_VERSION_MINOR &&
+              ARITH_VERSION_PATCH == ARITH_FOUND_VERSION_PATCH);
+#endif
 
 int main() {
     static_assert(arith::binpow(2, 10) == 1024);

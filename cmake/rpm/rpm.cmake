@@ -30,23 +30,23 @@ set(CPACK_RPM_PACKAGE_LICENSE MIT)
 set(CPACK_PACKAGE_RELOCATABLE OFF)
 set(CPACK_RPM_PACKAGE_RELOCATABLE OFF)
 
-set(CPACK_RPM_GAME_PACKAGE_SUMMARY "${GUESS_APP_SUMMARY}")
-set(CPACK_RPM_GAME_PACKAGE_DESCRIPTION "${GUESS_GAME_DESCRIPTION}")
+set(CPACK_RPM_GAME_PACKAGE_SUMMARY "${GUESSINGGAME_APP_SUMMARY}")
+set(CPACK_RPM_GAME_PACKAGE_DESCRIPTION "${GUESSINGGAME_GAME_DESCRIPTION}")
 set(CPACK_RPM_GAME_PACKAGE_GROUP "Amusements/Games")
 # The icon theme's folders are its own.
 set(CPACK_RPM_GAME_PACKAGE_REQUIRES hicolor-icon-theme)
-string(SUBSTRING "${GUESS_ARITH_SUMMARY}" 0 1 first)
-string(SUBSTRING "${GUESS_ARITH_SUMMARY}" 1 -1 rest)
+string(SUBSTRING "${GUESSINGGAME_ARITH_SUMMARY}" 0 1 first)
+string(SUBSTRING "${GUESSINGGAME_ARITH_SUMMARY}" 1 -1 rest)
 string(TOUPPER "${first}" first)
 set(CPACK_RPM_ARITH_PACKAGE_SUMMARY "${first}${rest}")
-set(CPACK_RPM_ARITH_PACKAGE_DESCRIPTION "${GUESS_ARITH_DESCRIPTION}")
+set(CPACK_RPM_ARITH_PACKAGE_DESCRIPTION "${GUESSINGGAME_ARITH_DESCRIPTION}")
 set(CPACK_RPM_ARITH_PACKAGE_GROUP "Development/Libraries")
 set(CPACK_RPM_ARITH_PACKAGE_ARCHITECTURE noarch)
 # The game has its manual page; the library's documentation is the README's "Using arith".
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/arith-devel COMPONENT arith)
 
 # The folders that the system's own packages own (filesystem, hicolor-icon-theme) stay theirs.
-get_property(system_folders GLOBAL PROPERTY GUESS_SYSTEM_FOLDERS)
+get_property(system_folders GLOBAL PROPERTY GUESSINGGAME_SYSTEM_FOLDERS)
 list(APPEND system_folders ${CMAKE_INSTALL_DATADIR}/licenses ${CMAKE_INSTALL_MANDIR} ${CMAKE_INSTALL_MANDIR}/man6
     ${CMAKE_INSTALL_DATADIR}/cmake ${CMAKE_INSTALL_DATADIR}/pkgconfig)
 list(TRANSFORM system_folders PREPEND ${CPACK_PACKAGING_INSTALL_PREFIX}/)
@@ -59,12 +59,12 @@ add_custom_command(OUTPUT ${CPACK_RPM_CHANGELOG_FILE}
         -DOUT=${CPACK_RPM_CHANGELOG_FILE} -P ${PROJECT_SOURCE_DIR}/cmake/changelog.cmake
     DEPENDS ${changelog} ${PROJECT_SOURCE_DIR}/cmake/changelog.cmake
     VERBATIM)
-add_custom_target(guess_rpm_changelog ALL DEPENDS ${CPACK_RPM_CHANGELOG_FILE})
+add_custom_target(guessinggame_rpm_changelog ALL DEPENDS ${CPACK_RPM_CHANGELOG_FILE})
 
 # The Packager tag comes from rpm's macro; the build ID links that rpm adds below
 # /usr/lib/.build-id are left to debuginfo packages, which these are not. rpmbuild keeps its
 # database in the build tree, not in the home.
-set(CPACK_RPM_SPEC_MORE_DEFINE "%global packager ${GUESS_PACKAGE_MAINTAINER}
+set(CPACK_RPM_SPEC_MORE_DEFINE "%global packager ${GUESSINGGAME_PACKAGE_MAINTAINER}
 %global _dbpath ${PROJECT_BINARY_DIR}/rpmdb
 %global _buildhost packages.invalid
 %global clamp_mtime_to_source_date_epoch 1

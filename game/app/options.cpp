@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "game/app/version.h"
 #include "game/logic/input.h"
 
 namespace guessinggame {

@@ -17,7 +17,7 @@ namespace guessinggame {
 namespace {
 
 std::string read_screen(const char* name) {
-    const std::string path = std::string(GUESS_SCREENS_DIR) + "/" + name;
+    const std::string path = std::string(GUESSINGGAME_SCREENS_DIR) + "/" + name;
     std::ifstream in(path, std::ios::binary);
     std::string text{std::istreambuf_iterator<char>(in), {}};
     // No screen is empty: an empty text is a file that is not there.

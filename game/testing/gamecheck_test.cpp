@@ -80,7 +80,7 @@ TEST(GameCheck, EachFaultIsReported) {
 // Inputs that once broke the game, or that reach its corners, replayed on every run.
 TEST(GameCheck, RegressionInputsPlayCleanGames) {
     std::size_t count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(GAMECHECK_REGRESSIONS)) {
+    for (const auto& entry : std::filesystem::directory_iterator(GUESSINGGAME_REGRESSIONS_DIR)) {
         std::ifstream in(entry.path(), std::ios::binary);
         const std::string input{std::istreambuf_iterator<char>(in), {}};
         EXPECT_EQ(play_fault(input), "") << entry.path();

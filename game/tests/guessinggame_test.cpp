@@ -36,6 +36,7 @@
 #include <tuple>
 #include <vector>
 
+#include "game/app/version.h"
 #include "game/testing/joining_thread.h"
 #include "game/testing/fixed_screens.h"
 #include "game/testing/gamecheck.h"
@@ -1147,7 +1148,7 @@ protected:
         }
         if (c.dev_null_unreadable) make_dev_null_unreadable(dir);
         if (c.writes_nothing_to != nullptr) {
-            setenv("LD_PRELOAD", GUESS_WRITE_RETURNS_ZERO, 1);
+            setenv("LD_PRELOAD", GUESSINGGAME_WRITE_RETURNS_ZERO, 1);
             setenv("GUESS_WRITE_RETURNS_0", c.writes_nothing_to, 1);
             setenv("GUESS_WRITE_ERRNO", std::to_string(c.stale_errno).c_str(), 1);
         }
@@ -1294,7 +1295,7 @@ TEST_P(Faulty, EndsSoundlyAndSaysWhatWentWrong) {
     if (c.writes_nothing_to != nullptr) GTEST_SKIP() << "the emulator's own writes would be preloaded too";
     if (c.open_files != 0) GTEST_SKIP() << "the emulator holds descriptors of its own";
 #endif
-#ifdef GUESS_SANITIZED
+#ifdef GUESSINGGAME_SANITIZED
     if (c.open_files != 0) GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own";
 #endif
     if (c.dev_null_unreadable) {

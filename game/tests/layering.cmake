@@ -7,7 +7,8 @@
 #   platform macro;
 # - no .cpp of the game tests a platform macro: each platform's code is a file of its own.
 cmake_minimum_required(VERSION 3.25)
-set(platform_macro "^[ \t]*#[ \t]*(if|ifdef|ifndef|elif).*(_WIN32|_WIN64|__linux__|__unix__|__APPLE__|_MSC_VER|__MINGW)")
+set(platform_macro
+    "^[ \t]*#[ \t]*(if|ifdef|ifndef|elif).*(_WIN32|_WIN64|__linux__|__unix__|__APPLE__|_MSC_VER|__MINGW)")
 set(faults)
 
 file(GLOB_RECURSE logic_files RELATIVE ${GAME_DIR} ${GAME_DIR}/logic/*.h ${GAME_DIR}/logic/*.cpp)

@@ -13,7 +13,7 @@
 
 #include "game/platform/posix/wait.h"
 
-#ifdef GUESS_COVERAGE
+#ifdef GUESSINGGAME_COVERAGE
 // clang's coverage runtime writes the process's profile at exit; this writes it at once. Its name
 // is the runtime's, reserved as the runtime's names are. The coverage build links every program
 // with the runtime.
@@ -49,7 +49,7 @@ void set_action(int sig, void (*handler)(int)) noexcept {
 // A process that a signal ends never reaches the exit that writes the coverage build's profile:
 // that build writes it before. The one #if of the platform layer that is not a platform's own.
 void write_profile() noexcept {
-#ifdef GUESS_COVERAGE
+#ifdef GUESSINGGAME_COVERAGE
     (void)__llvm_profile_write_file();
 #endif
 }
