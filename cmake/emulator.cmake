@@ -31,7 +31,20 @@ WINEDLLOVERRIDES=winemenubuilder.exe=d HOME='${home}' XDG_CONFIG_HOME='${home}/.
 XDG_DATA_HOME='${home}/.local/share' XDG_CACHE_HOME='${home}/.cache' XDG_STATE_HOME='${home}/.local/state' \
 TMPDIR='${tmp}' exec")
         guessinggame_shell_script(wine-env.sh "${env}")
-        guessinggame_shell_script(wine-run.sh "${env} '${GUESSINGGAME_WINE}'")
+        # Every program run under Wine first makes sure of a server that stays a minute after its
+        # last client, with Wine's own services started. Programs started one after another, as
+        # tests are, otherwise meet a server whose last client has just left and that is going
+        # away ("a wine server seems to be running, but I cannot connect to it"). wine-server.sh
+        # starts the server, unless one runs, and the services with every standard stream on the
+        # null device and wine-tmp as their folder, so that they hold no test's output or folder;
+        # flock makes one program start them while the others wait until they run, and -o keeps
+        # the lock out of the server and the services.
+        find_program(GUESSINGGAME_WINESERVER NAMES wineserver wineserver64 wineserver-stable REQUIRED)
+        guessinggame_shell_script(wine-server.sh "${env} sh -c 'cd \"$2\" || exit; \
+\"$0\" -p60 </dev/null >/dev/null 2>&1 || exit 0; exec \"$1\" cmd /c exit </dev/null >/dev/null 2>&1' \
+'${GUESSINGGAME_WINESERVER}' '${GUESSINGGAME_WINE}' '${tmp}'")
+        guessinggame_shell_script(wine-run.sh "${env} sh -c 'flock -o \"$0\" \"$1\"; shift; exec \"$@\"' \
+'${tmp}/server.lock' '${CMAKE_BINARY_DIR}/wine-server.sh' '${GUESSINGGAME_WINE}'")
         set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run.sh)
     endif()
 else()

@@ -85,6 +85,15 @@ class Game:
         self.screen_at_answer = len(self.screen)
         os.write(self.fd, text.encode() + b"\r")
 
+    def ctrl_c(self):
+        """Ctrl-C as the terminal sends it to the game: SIGINT to the game's process. Typed at the
+        terminal, it would go to the whole process group, Wine's console host too, and to a copy
+        of the host that has just forked to start Wine's desktop: Wine's handler starts a thread,
+        which in a copy caught between fork and exec waits for ever for the C library's allocator.
+        That copy holds the terminal open for good, and the test would wait for its end. The
+        forked child is the game's process: the emulator script and Wine exec into it."""
+        os.kill(self.pid, signal.SIGINT)
+
     def still_running_after(self, seconds):
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
@@ -211,7 +220,7 @@ class WineTerminal(unittest.TestCase):
         game = Game(ARGS.game, work("ctrl_c"))
         self.register(game)
         game.wait_for("Guest,enter money to bet : RS.")
-        os.write(game.fd, b"\x03")
+        game.ctrl_c()
         code = game.finish()
         self.assertIn(b"ZORVA guessinggame wishes you good luck. Your balance money is RS. 500", game.plain())
         self.assertNotIn(b"Press Enter to close this window.", game.plain())
@@ -227,7 +236,7 @@ class WineTerminal(unittest.TestCase):
         # than the grace, then is written without it.
         with open(os.path.join(game.folder, "guess.txt"), "ab") as holder:
             fcntl.lockf(holder, fcntl.LOCK_EX | fcntl.LOCK_NB, 1, LOCK_BYTE)
-            os.write(game.fd, b"\x03")
+            game.ctrl_c()
             code = game.finish()
         shown = game.plain()
         # The console wraps the line where it is full.
@@ -253,22 +262,25 @@ class WineTerminal(unittest.TestCase):
                 after_balance = game.plain().split(b"current balance Rs-.500")[-1]
                 shown = re.sub(rb"[\r\n]", b"", after_balance).strip()
                 self.assertEqual(shown, f"{kept},enter money to bet : RS.".encode())
-                os.write(game.fd, b"\x03")
+                game.ctrl_c()
                 game.finish()
                 self.assertEqual(game.log(), f"\nNAME:{kept}\nAGE:30\nAMOUNT: RS.500\nCURRENT AMOUNT IN HAND: RS.500\n")
 
     def test_ctrl_c_at_any_moment_closes_the_log_exactly_once(self):
         rounds = "".join(f"1\r{r % 20 + 1}\ry\r" for r in range(60))
-        script = "\rGuest\r30\r500\r" + rounds + "1\r5\rn\r"
+        script = "Guest\r30\r500\r" + rounds + "1\r5\rn\r"
         chooser = random.Random(int(os.environ.get("GUESS_SEED", "0")) or None)
         for run in range(12):
             delay = chooser.uniform(0.0, 1.5)
             with self.subTest(run=run, delay=round(delay, 3)):
                 game = Game(ARGS.game, work(f"ctrl_c_{run}"))
-                game.wait_for('PRESS "ENTER')
+                # Wine drops what was typed before it reads the terminal raw: the rest of the
+                # game is typed ahead once the first answer has been read.
+                game.answer('PRESS "ENTER', "")
+                game.wait_for("Enter your name :")
                 os.write(game.fd, script.encode())
                 game.read(delay)
-                os.write(game.fd, b"\x03")
+                game.ctrl_c()
                 code = game.finish()
                 path = os.path.join(game.folder, "guess.txt")
                 log = game.log() if os.path.exists(path) else ""
