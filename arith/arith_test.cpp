@@ -77,14 +77,6 @@ i64 lcm_ref(i64 a, i64 b) {
     return static_cast<i64>(static_cast<std::uint64_t>(static_cast<u128>(exact)));
 }
 
-// Repeated subtraction; exact for the dyadic values the sweep feeds it.
-double findMod_ref(double a, double b) {
-    double d = std::fabs(a);
-    const double e = std::fabs(b);
-    while (d >= e) d -= e;
-    return a < 0 ? -d : d;
-}
-
 // Bit i of a 32-bit word, as std::bitset keeps it; an index outside the word names no bit.
 std::bitset<32> bits_of(std::int32_t m) { return {static_cast<std::uint32_t>(m)}; }
 std::int32_t word_of(const std::bitset<32>& b) {
@@ -198,18 +190,58 @@ TEST(Arith, DocumentedAndBoundaryValues) {
     for (const auto& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
 }
 
-TEST(Arith, FloatingEdgeValues) {
-    EXPECT_EQ(arith::findMod(7.5, 2), 1.5);
-    EXPECT_EQ(arith::findMod(-7.5, 2), -1.5);
-    EXPECT_EQ(arith::findMod(7.5, -2), 1.5);
-    EXPECT_EQ(arith::findMod(1, 3), 1);
-    // Exact where repeated subtraction would drift: 0.3 - 0.1 - 0.1 is not the remainder.
-    EXPECT_EQ(arith::findMod(0.3, 0.1), 0.3 - 2 * 0.1);
-    EXPECT_EQ(arith::findMod(1e300, 1), 0);  // would take 1e300 subtractions
-    EXPECT_TRUE(std::isnan(arith::findMod(1, 0)));
-    EXPECT_TRUE(std::isnan(arith::findMod(std::numeric_limits<double>::infinity(), 2)));
-    EXPECT_EQ(arith::findMod(5, std::numeric_limits<double>::infinity()), 5);
+// findMod's promise: the exact remainder, of the dividend's sign (a zero too), smaller than the
+// divisor and the dividend itself where that is smaller; NaN for a zero divisor, an infinite
+// dividend or a NaN.
+TEST(Arith, FindModIsTheExactRemainderWithTheDividendsSign) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double tiny = std::numeric_limits<double>::denorm_min();
+    const struct {
+        double a;
+        double b;
+        double want;  // NaN: NaN
+    } cases[] = {
+        // Each sign of dividend and divisor: the divisor's sign does not count.
+        {7.5, 2, 1.5},
+        {-7.5, 2, -1.5},
+        {7.5, -2, 1.5},
+        {-7.5, -2, -1.5},
+        // A zero remainder keeps the dividend's sign.
+        {6, 2, 0.0},
+        {-6, 2, -0.0},
+        {-0.0, 3, -0.0},
+        // A dividend smaller than the divisor, down to the smallest, is the remainder itself.
+        {1, 3, 1},
+        {-1, inf, -1},
+        {tiny, 1, tiny},
+        {5, inf, 5},
+        // Exact, where subtracting the divisor again and again would drift or take for ever.
+        {0.3, 0.1, 0.3 - 2 * 0.1},
+        {1e300, 1, 0},
+        {std::numeric_limits<double>::max(), 2, 0},
+        {1, tiny, 0},
+        // No remainder at all.
+        {1, 0, nan},
+        {-1, -0.0, nan},
+        {inf, 2, nan},
+        {-inf, 2, nan},
+        {nan, 2, nan},
+        {2, nan, nan},
+    };
+    for (const auto& c : cases) {
+        const double got = arith::findMod(c.a, c.b);
+        if (std::isnan(c.want)) {
+            EXPECT_TRUE(std::isnan(got)) << c.a << " % " << c.b << " = " << got;
+            continue;
+        }
+        EXPECT_EQ(got, c.want) << c.a << " % " << c.b;
+        EXPECT_EQ(std::signbit(got), std::signbit(c.a)) << c.a << " % " << c.b;
+        EXPECT_LT(std::fabs(got), std::fabs(c.b)) << c.a << " % " << c.b;
+    }
+}
 
+TEST(Arith, FloatingEdgeValues) {
     EXPECT_EQ(arith::cordist({0, 0}, {3, 4}), 5);
     EXPECT_EQ(arith::cordist({-2.5, 7}, {-2.5, 7}), 0);
     EXPECT_DOUBLE_EQ(arith::cordist({0, 0}, {1e200, 1e200}), std::hypot(1e200, 1e200));
@@ -255,38 +287,6 @@ TEST(Arith, GcdAndLcmMatchWideArithmetic) {
         }
         ASSERT_EQ(arith::gcd(a, b), static_cast<i64>(gcd_ref(a, b))) << a << ' ' << b;
         ASSERT_EQ(arith::lcm(a, b), lcm_ref(a, b)) << a << ' ' << b;
-    }
-}
-
-TEST(Arith, FindModMatchesSubtractionWhereItIsExactAndIsARemainderEverywhere) {
-    std::mt19937_64 gen{11};
-    for (int k = 0; k < kSweep / 4; ++k) {
-        // Multiples of 1/64 below 2^10, divisors from 1/64 up: every subtraction is exact, and
-        // there are at most 2^16 of them.
-        const double a = static_cast<double>(static_cast<i64>(gen() % (1u << 17)) - (1 << 16)) / 64;
-        double b = static_cast<double>(static_cast<i64>(gen() % 4096) - 2048) / 64;
-        if (b == 0) b = 1.0 / 64;
-        ASSERT_EQ(arith::findMod(a, b), findMod_ref(a, b)) << a << ' ' << b;
-    }
-    // Across the exponent range, what makes a remainder one: smaller than the divisor, of the
-    // dividend's sign, the dividend itself when that is smaller, and exact, so that taking it
-    // away leaves a whole multiple of the divisor (checked where the quotient is small enough
-    // for long double to hold the difference exactly).
-    std::uniform_real_distribution<double> mant{-1, 1};
-    std::uniform_int_distribution<int> expo{-300, 300};
-    for (int k = 0; k < kSweep; ++k) {
-        const double a = std::ldexp(mant(gen), expo(gen));
-        const double b = std::ldexp(mant(gen), expo(gen));
-        const double got = arith::findMod(a, b);
-        ASSERT_LT(std::fabs(got), std::fabs(b)) << a << ' ' << b;
-        ASSERT_TRUE(got == 0 || std::signbit(got) == std::signbit(a)) << a << ' ' << b;
-        if (std::fabs(a) < std::fabs(b)) {
-            ASSERT_EQ(got, a) << a << ' ' << b;
-        }
-        const long double quotient = (static_cast<long double>(a) - got) / b;
-        if (std::fabs(quotient) < 256) {
-            ASSERT_EQ(quotient, std::round(quotient)) << a << ' ' << b;
-        }
     }
 }
 

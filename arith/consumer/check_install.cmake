@@ -7,12 +7,25 @@
 # there, through arith.pc. Both find arith from where it now lies.
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK_DIR})
+# The install writes its list into the build tree, where a user's own install of arith keeps its
+# list for the undo: that list is put back as it was, or taken away if there was none.
+set(list ${BUILD_DIR}/install_manifest_arith.txt)
+file(MAKE_DIRECTORY ${WORK_DIR})
+if(EXISTS ${list})
+    file(COPY_FILE ${list} ${WORK_DIR}/users_manifest.txt)
+endif()
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR}/installed --component arith
     RESULT_VARIABLE rc)
+if(EXISTS ${list})
+    file(RENAME ${list} ${WORK_DIR}/install_manifest_arith.txt)
+endif()
+if(EXISTS ${WORK_DIR}/users_manifest.txt)
+    file(RENAME ${WORK_DIR}/users_manifest.txt ${list})
+endif()
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "cmake --install failed: ${rc}")
 endif()
-file(STRINGS ${BUILD_DIR}/install_manifest_arith.txt manifest)
+file(STRINGS ${WORK_DIR}/install_manifest_arith.txt manifest)
 foreach(f include/arith/arith.h include/arith/version.h
           share/cmake/arith/arithConfig.cmake share/cmake/arith/arithConfigVersion.cmake
           share/cmake/arith/arithTargets.cmake share/pkgconfig/arith.pc)

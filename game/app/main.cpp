@@ -4,10 +4,9 @@
 // The guessinggame executable: wires the game to the real console, guess.txt and rand.
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <span>
-#include <string>
+#include <system_error>
 #include <vector>
 
 #include "game/app/options.h"
@@ -18,6 +17,7 @@
 #include "game/logic/tell.h"
 #include "game/platform/console.h"
 #include "game/platform/consolebuf.h"
+#include "game/platform/error.h"
 #include "game/platform/filereader.h"
 #include "game/platform/inputbuf.h"
 #include "game/platform/interrupt.h"
@@ -41,8 +41,8 @@ int answer(const options& asked) {
     else
         out << (asked.what == options::action::help ? usage(platform::windows) : version_text());
     out.flush();
-    if (buffer.error() == 0) return refused ? 2 : EXIT_SUCCESS;
-    if (!refused) tell(std::cerr, "standard output", std::strerror(buffer.error()));
+    if (!buffer.error()) return refused ? 2 : EXIT_SUCCESS;
+    if (!refused) tell(std::cerr, "standard output", buffer.error().message());
     return EXIT_FAILURE;
 }
 
@@ -51,12 +51,12 @@ int answer(const options& asked) {
 // as the game writes its console, so a reader gone or a full disk is told as the game tells it.
 int show_history(const options& asked, bool output_closed) {
     if (output_closed) {
-        tell(std::cerr, "standard output", std::strerror(EBADF));
+        tell(std::cerr, "standard output", errno_code(EBADF).message());
         return EXIT_FAILURE;
     }
     filereader file(asked.log);
-    if (file.error() != 0) {
-        tell(std::cerr, asked.log, std::strerror(file.error()));
+    if (file.error()) {
+        tell(std::cerr, asked.log, file.error().message());
         return EXIT_FAILURE;
     }
     interrupt::install();
@@ -67,31 +67,34 @@ int show_history(const options& asked, bool output_closed) {
     // Blocks large enough that each read costs little, small enough to stay in the cache and to
     // keep the memory the history takes near the smallest program's.
     std::vector<char> block(std::size_t{128} << 10);
-    while (output_buffer.error() == 0 && !interrupt::pending()) {
+    while (!output_buffer.error() && !interrupt::pending()) {
         const std::size_t n = file.read(block);
         if (n == 0) break;
         h.feed({block.data(), n});
     }
     if (interrupt::pending()) interrupt::end_process();
-    const int read_error = file.error();
-    if (read_error == 0 && output_buffer.error() == 0) h.finish(chart_width(std::getenv("COLUMNS"), console::width()));
+    const std::error_code read_error = file.error();
+    if (!read_error && !output_buffer.error()) h.finish(chart_width(std::getenv("COLUMNS"), console::width()));
     output.flush();
-    if (read_error != 0) tell(std::cerr, asked.log, std::strerror(read_error));
-    if (const int output_error = output_buffer.error(); output_error != 0) {
-        tell(std::cerr, "standard output", std::strerror(output_error));
-        if (output_error == EPIPE) interrupt::end_by_broken_pipe();
+    if (read_error) tell(std::cerr, asked.log, read_error.message());
+    if (const std::error_code output_error = output_buffer.error()) {
+        tell(std::cerr, "standard output", output_error.message());
+        if (output_error == std::errc::broken_pipe) interrupt::end_by_broken_pipe();
         return EXIT_FAILURE;
     }
-    return read_error != 0 ? EXIT_FAILURE : EXIT_SUCCESS;
+    return read_error ? EXIT_FAILURE : EXIT_SUCCESS;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // A file-size limit is a failed write from the program's first word on, the options'
+    // answer's too (EFBIG).
     interrupt::ignore_file_size_limit();
-    // The options come first: one that asks for no game opens no guess.txt. They open nothing,
-    // so they are answered before a closed standard descriptor is opened on the null device:
-    // help to a closed standard output fails (EBADF) and is told, where the game plays on.
+    // The options are read before anything is opened: one that asks for no game opens no
+    // guess.txt. Help and the version open nothing, so they are answered before a closed
+    // standard descriptor is opened on the null device: help to a closed standard output fails
+    // (EBADF) and is told, where the game plays on.
     const std::span<const char* const> arguments(argv, argc > 0 ? static_cast<std::size_t>(argc) : 0);
     const options asked = read_options(arguments.empty() ? arguments : arguments.subspan(1), platform::windows);
     if (asked.what == options::action::history) {
@@ -108,7 +111,7 @@ int main(int argc, char* argv[]) {
     consolebuf output_buffer(1);
     std::ostream output(&output_buffer);
     // Standard input, read so that the console is flushed only before a read that may wait.
-    inputbuf input_buffer(0, output, interrupt::pending);
+    inputbuf input_buffer(0, output, interrupt::notice);
     std::istream input(&input_buffer);
     console screen = console::standard(output);
     banner(output);
@@ -122,18 +125,18 @@ int main(int argc, char* argv[]) {
     }
     // A window opened for the game alone, or by a menu that asks with --hold, would close with
     // its last words unread.
-    if (holds_window(asked.hold, console::own_window(), interrupt::pending(), output_buffer.error() != 0))
+    if (holds_window(asked.hold, console::own_window(), interrupt::pending(), static_cast<bool>(output_buffer.error())))
         hold(input, output);
     output.flush();
     screen.restore();
     // A console or an input that failed ended the game as at end of input; its log is closed.
     // Each failure is told once, then the process ends as the interruption, if one came, or
     // the console's lost reader would end it.
-    const int output_error = output_buffer.error();
-    const std::string& input_failure = input_buffer.failure();
-    if (output_error != 0) tell(std::cerr, "standard output", std::strerror(output_error));
-    if (!input_failure.empty()) tell(std::cerr, "standard input", input_failure);
+    const std::error_code output_error = output_buffer.error();
+    const std::error_code input_failure = input_buffer.failure();
+    if (output_error) tell(std::cerr, "standard output", output_error.message());
+    if (input_failure) tell(std::cerr, "standard input", input_failure.message());
     if (interrupt::pending()) interrupt::end_process();
-    if (output_error == EPIPE) interrupt::end_by_broken_pipe();
-    return output_error != 0 || !input_failure.empty() ? EXIT_FAILURE : 0;
+    if (output_error == std::errc::broken_pipe) interrupt::end_by_broken_pipe();
+    return output_error || input_failure ? EXIT_FAILURE : 0;
 }

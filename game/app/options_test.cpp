@@ -9,8 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "game/testing/named_rows.h"
+
 namespace guessinggame {
 namespace {
+
+// The rows are shown by name: gtest finds PrintTo here by argument-dependent lookup, unseen by tidy.
+using guessinggame::PrintTo;  // NOLINT(misc-unused-using-decls)
 
 struct command_line {
     const char* name;
@@ -21,8 +26,6 @@ struct command_line {
     std::string complaint;
     std::string log = "guess.txt";
 };
-
-void PrintTo(const command_line& c, std::ostream* os) { *os << c.name; }
 
 class Options : public testing::TestWithParam<command_line> {};
 
@@ -93,8 +96,7 @@ const command_line command_lines[] = {
      "unexpected argument 'a???b\tc\xc3\xa9'"},
 };
 
-INSTANTIATE_TEST_SUITE_P(CommandLine, Options, testing::ValuesIn(command_lines),
-                         [](const auto& param_info) { return std::string(param_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(CommandLine, Options, testing::ValuesIn(command_lines), by_row_name{});
 
 // The usage names every option the program reads, and points to more.
 TEST(Usage, NamesEachOptionAndWhereToReadMore) {

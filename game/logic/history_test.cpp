@@ -17,9 +17,14 @@
 #include "game/logic/gamelog.h"
 #include "game/logic/input.h"
 #include "game/logic/play.h"
+#include "game/testing/gamecheck.h"
+#include "game/testing/named_rows.h"
 
 namespace guessinggame {
 namespace {
+
+// The rows are shown by name: gtest finds PrintTo here by argument-dependent lookup, unseen by tidy.
+using guessinggame::PrintTo;  // NOLINT(misc-unused-using-decls)
 
 using namespace std::string_literals;
 
@@ -32,15 +37,6 @@ std::string history_of(const std::string& log, std::size_t block = 0, int width 
     for (std::size_t at = 0; at < log.size(); at += block) h.feed(std::string_view(log).substr(at, block));
     h.finish(width);
     return out.str();
-}
-
-std::string with_crlf(const std::string& text) {
-    std::string crlf;
-    for (const char ch : text) {
-        if (ch == '\n') crlf += '\r';
-        crlf += ch;
-    }
-    return crlf;
 }
 
 const std::string games_heading =
@@ -87,8 +83,6 @@ struct log_case {
     std::string log;
     std::string history;
 };
-
-void PrintTo(const log_case& c, std::ostream* os) { *os << c.name; }
 
 class HandWrittenLog : public testing::TestWithParam<log_case> {};
 
@@ -263,8 +257,7 @@ const log_case hand_written_logs[] = {
      "4 lines are not records of a game and were skipped\n"},
 };
 
-INSTANTIATE_TEST_SUITE_P(History, HandWrittenLog, testing::ValuesIn(hand_written_logs),
-                         [](const auto& param_info) { return std::string(param_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(History, HandWrittenLog, testing::ValuesIn(hand_written_logs), by_row_name{});
 
 // A line longer than any record keeps its start only, wherever the blocks cut it: a name is cut
 // as the game cuts one typed, and anything else is one line skipped.
@@ -362,8 +355,6 @@ struct rounds_case {
     std::uint64_t skipped;
 };
 
-void PrintTo(const rounds_case& c, std::ostream* os) { *os << c.name; }
-
 // The rounds of many rounds' numbers: bet numbers from `from` on, each a stake of 1 lost.
 std::string lost_rounds(int from, int to, int balance) {
     std::string text;
@@ -455,8 +446,7 @@ const rounds_case game_rounds[] = {
      round_lines(2, "50", false, "50", "2e+15") + round_lines(3, "1", false, "1", "2e+15"), 3, 0, 2e15, false, 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(History, GameRounds, testing::ValuesIn(game_rounds),
-                         [](const auto& param_info) { return std::string(param_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(History, GameRounds, testing::ValuesIn(game_rounds), by_row_name{});
 
 // One game as it was played: what the log must give back.
 struct played {

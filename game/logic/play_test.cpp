@@ -19,12 +19,7 @@
 namespace guessinggame {
 namespace {
 
-const std::string dollars70(70, '$');
-
-std::string farewell_text(const std::string& balance) {
-    return "\n\n\n" + dollars70 + "\n\n\nZORVA guessinggame wishes you good luck. Your balance money is RS. " +
-           balance + "\n\n" + dollars70 + "\n";
-}
+std::string farewell_text(const std::string& balance) { return farewell_screen(balance); }
 
 // The rules screen, as the player sees it, folded to "[rules]" in transcripts so that the
 // dialogue around it reads. A rules screen that is not that text stays as it is, and fails.

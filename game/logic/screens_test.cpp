@@ -50,13 +50,6 @@ TEST(Screens, RulesClearTheConsoleFirst) {
     EXPECT_EQ(out.str(), "[clear]" + rules_screen());
 }
 
-// The farewell for a balance shown as `shown`.
-std::string framed(const std::string& shown) {
-    const std::string dollars(70, '$');
-    return "\n\n\n" + dollars + "\n\n\nZORVA guessinggame wishes you good luck. Your balance money is RS. " + shown +
-           "\n\n" + dollars + "\n";
-}
-
 TEST(Screens, FarewellShowsTheBalanceBetweenDollarRules) {
     struct {
         double balance;
@@ -65,7 +58,7 @@ TEST(Screens, FarewellShowsTheBalanceBetweenDollarRules) {
     for (const auto& c : cases) {
         std::ostringstream out;
         farewell(out, c.balance);
-        EXPECT_EQ(out.str(), framed(c.shown));
+        EXPECT_EQ(out.str(), farewell_screen(c.shown));
     }
 }
 

@@ -14,10 +14,10 @@ namespace guessinggame {
 class console {
 public:
     enum class mode {
-        none,      // not a terminal (a pipe, a file), or one that cannot clear: a clear writes nothing
-        ansi,      // a Windows console that takes the clear-screen escape sequence
-        native,    // a Windows console without escape sequences: cleared through its API
-        terminal,  // a terminal cleared as its terminfo description says
+        none,  // not a terminal (a pipe, a file), or one that cannot clear: a clear writes nothing
+        ansi,  // cleared by the common escape sequence, ESC [H ESC [2J
+        own,   // cleared in the platform's own way: a terminal as its terminfo description says,
+               // on POSIX systems; a Windows console through the console API
     };
 
     // A console that changed its terminal's mode gives it back.
@@ -29,25 +29,22 @@ public:
 
     // A console that is never cleared: output to a pipe or a file.
     [[nodiscard]] static console none(std::ostream& out);
-    // A console cleared by the common escape sequence, ESC [H ESC [2J.
+    // A console cleared by the common escape sequence.
     [[nodiscard]] static console ansi(std::ostream& out);
 
     // The console behind standard output, written through out. On Windows it turns on the
-    // console's escape sequences where it can; restore() turns them off again, and a console
-    // that cannot take them is cleared through the console API. Elsewhere a terminal is cleared
-    // as the terminfo description named by TERM says; where TERM is unset or names no type known
-    // there, or one without a clear (dumb), nothing clears it.
+    // console's escape sequences where it can (ansi); restore() turns them off again, and a
+    // console that cannot take them is cleared through the console API (own). Elsewhere a
+    // terminal is cleared as the terminfo description named by TERM says (own); where TERM is
+    // unset or names no type known there, or one without a clear (dumb), nothing clears it.
+    // Standard output that is no terminal or console is none.
     [[nodiscard]] static console standard(std::ostream& out);
 
-    // A terminal of the terminfo type called name (TERM's value; null for none), on standard
-    // output. Windows has no terminfo database: there it is never cleared.
-    [[nodiscard]] static console terminal(std::ostream& out, const char* name);
-
-#ifdef _WIN32
-    // The Windows console behind a console output handle, cleared through the console API
-    // whatever else it takes: the console test's way to that path.
-    [[nodiscard]] static console native_api(std::ostream& out, void* handle);
-#endif
+    // Standard output cleared in the platform's own way, whatever else it would take: on POSIX
+    // systems as a terminal of the terminfo type called term (TERM's value; null for none), and
+    // none where that type is unknown or cannot clear; on Windows through the console API,
+    // whatever term says, and none where standard output is no console.
+    [[nodiscard]] static console own(std::ostream& out, const char* term);
 
     [[nodiscard]] mode kind() const noexcept { return mode_; }
 
@@ -63,25 +60,27 @@ public:
     void restore() noexcept;
 
     // Whether the console window was opened for the game alone, as when it is started from
-    // Explorer, and standard output is that window, where the player reads the game: then the
-    // game waits for Enter before the window closes. Never off Windows.
+    // Explorer (the game is the one process attached to it), and standard output is that
+    // window, where the player reads the game: then the game waits for Enter before the window
+    // closes. Never off Windows.
     [[nodiscard]] static bool own_window() noexcept;
-    // The same decision, from the number of processes attached to the console and whether
-    // standard output is that console.
-    [[nodiscard]] static constexpr bool own_window(unsigned long attached, bool output_is_console) noexcept {
-        return attached == 1 && output_is_console;
-    }
 
 private:
-    // What a platform keeps of its console: a terminal's description, or a Windows console's
-    // handle and mode.
+    // What a platform keeps of its console, for mode own: a terminal's description, or a
+    // Windows console's handle and mode. Each platform's file defines it.
     struct native;
+    struct native_deleter {
+        void operator()(native* state) const noexcept;
+    };
 
-    console(std::ostream& out, mode m, std::unique_ptr<native> state) noexcept;
+    console(std::ostream& out, mode m, std::unique_ptr<native, native_deleter> state) noexcept;
+
+    // Clears a console of mode own. Each platform's own.
+    void clear_own();
 
     std::ostream& out_;
     mode mode_;
-    std::unique_ptr<native> native_;
+    std::unique_ptr<native, native_deleter> native_;
 };
 
 }  // namespace guessinggame

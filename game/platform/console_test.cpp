@@ -30,22 +30,5 @@ TEST(Console, ClearWritesTheSequenceOnlyToATerminal) {
     }
 }
 
-// The game's console window is its own only when the game is the one process attached to it and
-// its standard output is that console, not a pipe or a file.
-TEST(Console, OwnWindowOnlyForTheOneProcessWritingToIt) {
-    const struct {
-        unsigned long attached;
-        bool output_is_console;
-        bool own;
-    } cases[] = {
-        {1, true, true},   {0, true, false},  {2, true, false},  {3, true, false},
-        {1, false, false}, {0, false, false}, {2, false, false},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(console::own_window(c.attached, c.output_is_console), c.own)
-            << c.attached << " attached, output is the console: " << c.output_is_console;
-    }
-}
-
 }  // namespace
 }  // namespace guessinggame

@@ -6,7 +6,9 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <streambuf>
+#include <system_error>
 
 namespace guessinggame {
 
@@ -18,7 +20,8 @@ unsigned keep_standard_open() noexcept;
 
 // Buffers the console's text and writes it to a descriptor. A write that fails (the reader
 // gone, EIO, a full disk) loses the console: every later write fails too, error() tells why,
-// and the stream is told, so it goes bad.
+// and the stream is told, so it goes bad. Text is handed on once buffer_size bytes are
+// buffered, at a flush, or at once when a single write is larger than the buffer.
 // - On POSIX systems a descriptor that cannot take more yet (non-blocking, EAGAIN) is waited on,
 //   so nothing is lost; and a write that waits on a reader that stalled gives way to an
 //   interruption (interrupt::pending): from then on, text that the reader does not take within
@@ -28,15 +31,18 @@ unsigned keep_standard_open() noexcept;
 //   goes out as CR LF.
 class consolebuf : public std::streambuf {
 public:
-    explicit consolebuf(int fd) noexcept;
+    explicit consolebuf(int fd);
     ~consolebuf() override;
     consolebuf(const consolebuf&) = delete;
     consolebuf& operator=(const consolebuf&) = delete;
     consolebuf(consolebuf&&) = delete;
     consolebuf& operator=(consolebuf&&) = delete;
 
-    // The error (an errno value) of the write that lost the console; 0 while it is not lost.
-    [[nodiscard]] int error() const noexcept { return error_; }
+    // How much text is buffered before it is written.
+    static constexpr std::size_t buffer_size = 8192;
+
+    // Why the console was lost (an errno value); no error while it is not.
+    [[nodiscard]] std::error_code error() const noexcept { return error_; }
 
 protected:
     int_type overflow(int_type c) override;
@@ -44,25 +50,21 @@ protected:
     int sync() override;
 
 private:
+    // What the platform keeps of the descriptor it writes: each platform's file defines it.
+    struct native;
+    struct native_deleter {
+        void operator()(native* state) const noexcept;
+    };
+
     // Writes what is buffered; false if it could not all be written.
     bool flush_buffer() noexcept;
-    // Writes size bytes from data; false if they could not all be written.
+    // Writes size bytes from data; false if they could not all be written. Each platform's own.
     bool put(const char* data, std::size_t size) noexcept;
-#ifdef _WIN32
-    // The same, for a Windows console: UTF-8 is written as UTF-16, split only between
-    // characters, and line feeds as CR LF.
-    bool put_console(const char* data, std::size_t size) noexcept;
-
-    void* console_ = nullptr;      // the console behind fd, when there is one
-    std::array<char, 3> carry_{};  // the first bytes of a character split by the last write
-    std::size_t carry_size_ = 0;
-#else
-    bool given_up_ = false;  // a stalled reader after an interruption
-#endif
 
     int fd_;
-    int error_ = 0;
-    std::array<char, 8192> buf_{};
+    std::unique_ptr<native, native_deleter> native_;
+    std::error_code error_;
+    std::array<char, buffer_size> buf_{};
 };
 
 }  // namespace guessinggame

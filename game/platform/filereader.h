@@ -5,9 +5,9 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <span>
 #include <string>
+#include <system_error>
 
 namespace guessinggame {
 
@@ -26,12 +26,12 @@ public:
     // failed. A read that an interruption ends gives way, as the console's do, and fails (EINTR).
     [[nodiscard]] std::size_t read(std::span<char> buffer) noexcept;
 
-    // The errno value that says why the file could not be opened or read; 0 while it can.
-    [[nodiscard]] int error() const noexcept { return error_; }
+    // Why the file could not be opened or read (an errno value); no error while it can.
+    [[nodiscard]] std::error_code error() const noexcept { return error_; }
 
 private:
-    std::intptr_t file_ = -1;  // a descriptor
-    int error_ = 0;
+    int file_ = -1;  // a descriptor, of the C runtime's on Windows
+    std::error_code error_;
 };
 
 }  // namespace guessinggame

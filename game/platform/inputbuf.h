@@ -5,9 +5,11 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <iosfwd>
+#include <memory>
 #include <streambuf>
-#include <string>
+#include <system_error>
 
 namespace guessinggame {
 
@@ -27,17 +29,23 @@ namespace guessinggame {
 class inputbuf : public std::streambuf {
 public:
     // interrupted tells whether the game is being interrupted (the game passes
-    // interrupt::pending); a wait also ends when the interruption's handler wakes it.
-    inputbuf(int fd, std::ostream& console, bool (*interrupted)() noexcept) noexcept;
+    // interrupt::notice); a wait also ends when the interruption's handler wakes it.
+    inputbuf(int fd, std::ostream& console, bool (*interrupted)() noexcept);
 
-    // Why the input ended before its end: what the failed read's error says, or that it is
-    // UTF-16; empty while it has not.
-    [[nodiscard]] const std::string& failure() const noexcept { return failure_; }
+    // Why the input ended before its end: the failed read's errno value, or
+    // platform_error::utf16_input; no error while it has not.
+    [[nodiscard]] std::error_code failure() const noexcept { return failure_; }
 
 protected:
     int_type underflow() override;
 
 private:
+    // What the platform keeps of the descriptor it reads: each platform's file defines it.
+    struct native;
+    struct native_deleter {
+        void operator()(native* state) const noexcept;
+    };
+
     // Fills the buffer afresh; false when read_some gives nothing (see there).
     bool fill();
     // Looks at how the input opens, the first time it is read: drops a UTF-8 byte-order mark,
@@ -47,23 +55,16 @@ private:
     // bytes came; 0 at the end of input, when interrupted, when the console is lost, or after a
     // read that failed (failure_ says why). Each platform's own.
     std::size_t read_some(char* to, std::size_t room);
-#ifdef _WIN32
-    // The same for a Windows console, read as UTF-16 and handed on as UTF-8.
-    std::size_t read_console(char* to, std::size_t room);
-
-    void* console_in_ = nullptr;  // the console behind fd, when there is one
-    std::array<wchar_t, 8192> wide_{};
-    std::size_t held_ = 0;  // the first half of a surrogate pair, kept in wide_[0]
-#endif
 
     int fd_;
     std::ostream& console_;
     bool (*interrupted_)() noexcept;
+    std::unique_ptr<native, native_deleter> native_;
     std::array<char, 65536> buf_{};
     std::size_t next_ = 0;  // the start of what has not been handed out yet
     std::size_t end_ = 0;   // the end of what was read
     bool opened_ = false;   // whether the opening of the input was looked at
-    std::string failure_;
+    std::error_code failure_;
 };
 
 }  // namespace guessinggame

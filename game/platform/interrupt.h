@@ -20,9 +20,14 @@ void install();
 // the options answer is written under it too.
 void ignore_file_size_limit() noexcept;
 
-// Whether an interruption has been caught. On Windows, once the game's thread has been told
-// so, the handler stops cancelling its reads: call it from that thread only.
+// Whether an interruption has been caught. A query only, from any thread.
 [[nodiscard]] bool pending() noexcept;
+
+// Whether an interruption has been caught, asked by the game's own thread before it reads,
+// which takes notice of it: from the first notice on the thread starts no read, so on Windows
+// the handler stops cancelling its reads, which would cut its last writes short too. The same
+// as pending elsewhere.
+[[nodiscard]] bool notice() noexcept;
 
 // After an interruption a write, to the console or the log, waits this long at most for its
 // reader to take something, and a record this long for the log's lock; then it gives way, so

@@ -6,23 +6,20 @@
 #include "game/platform/logfile.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <string>
 
 #include "game/logic/tell.h"
+#include "game/platform/error.h"
 #include "game/platform/interrupt.h"
 
 namespace guessinggame {
 
-logfile::logfile(const std::string& path, std::ostream& errors) : path_(path), errors_(errors), file_(open_file(path)) {
-    if (file_ == no_file) tell(std::strerror(errno), "this game is not recorded");
+logfile::logfile(const std::string& path, std::ostream& errors) : path_(path), errors_(errors) {
+    if (const std::error_code error = open_file(path)) tell(error.message(), "this game is not recorded");
 }
 
-logfile::~logfile() {
-    if (file_ != no_file) close_file(file_);
-}
+logfile::~logfile() = default;
 
 void logfile::tell(std::string_view reason, std::string_view consequence) {
     std::string why(reason);
@@ -44,7 +41,7 @@ std::streambuf::int_type logfile::overflow(int_type c) {
 // Inline, as only record takes the lock, on the way of every record.
 inline bool logfile::lock() {
     if (!locking_) return false;
-    const lock_state state = try_lock(file_);
+    const lock_state state = try_lock();
     return state == lock_state::had || (state == lock_state::held && wait_for_lock());
 }
 
@@ -67,24 +64,21 @@ bool logfile::wait_for_lock() {
         }
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(limit - now).count();
         pause(static_cast<int>(std::min<decltype(left)>(left, lock_retry_ms)));
-        const lock_state state = try_lock(file_);
+        const lock_state state = try_lock();
         if (state != lock_state::held) return state == lock_state::had;
     }
 }
 
 bool logfile::record(std::string_view text) {
-    if (file_ == no_file) return false;
+    if (!is_open()) return false;
     const bool locked = lock();
-    const int error = append(file_, text);
-    if (locked) unlock(file_);
-    if (error == 0) return true;
-    close_file(file_);
-    file_ = no_file;
-    if (error == stalled)
-        tell("writing stalled after an interruption",
-             "the rest of this game, its closing line with it, is not recorded");
-    else
-        tell(std::strerror(error), "the rest of this game is not recorded");
+    const std::error_code error = append(text);
+    if (locked) unlock();
+    if (!error) return true;
+    native_.reset();
+    tell(error.message(), error == platform_error::stalled
+                              ? "the rest of this game, its closing line with it, is not recorded"
+                              : "the rest of this game is not recorded");
     return false;
 }
 

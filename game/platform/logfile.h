@@ -4,11 +4,12 @@
 // logfile: guess.txt opened for appending, each record reaching it whole or not at all.
 #pragma once
 
-#include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace guessinggame {
 
@@ -38,19 +39,19 @@ public:
     logfile(logfile&&) = delete;
     logfile& operator=(logfile&&) = delete;
 
-    [[nodiscard]] bool is_open() const noexcept { return file_ != no_file; }
+    [[nodiscard]] bool is_open() const noexcept { return native_ != nullptr; }
 
 protected:
     std::streamsize xsputn(const char* s, std::streamsize n) override;
     int_type overflow(int_type c) override;
 
 private:
-    // The platform's handle of the open file: a descriptor, or a Windows HANDLE.
-    using handle = std::intptr_t;
-    static constexpr handle no_file = -1;
-    // What append gives for a record that gave way to an interruption: its reader took nothing
-    // more within the grace that the console's writes have too.
-    static constexpr int stalled = -1;
+    // The open file, on each platform's terms: each platform's file defines it, and closes the
+    // file when it goes.
+    struct native;
+    struct native_deleter {
+        void operator()(native* state) const noexcept;
+    };
 
     // What a try of the log's lock finds: had (to be given back with unlock), held by another
     // program for now, or none to be had on this file (a file system without locks).
@@ -72,23 +73,23 @@ private:
     void tell(std::string_view reason, std::string_view consequence);
 
     // What each platform does with the file.
-    // Opens path for appending records, creating it if need be; no_file, with errno set, if it
-    // cannot.
-    [[nodiscard]] static handle open_file(const std::string& path) noexcept;
-    static void close_file(handle file) noexcept;
-    // Appends text to the file whole: 0. If it cannot, what it wrote of it is taken out of the
-    // file again, and it gives the errno value that says why, or stalled.
-    [[nodiscard]] static int append(handle file, std::string_view text);
+    // Opens path for appending records, creating it if need be; why it cannot, if it cannot.
+    [[nodiscard]] std::error_code open_file(const std::string& path);
+    // Appends text to the open file whole. If it cannot, what it wrote of it is taken out of
+    // the file again, and it says why: platform_error::stalled for a reader that took nothing
+    // more after an interruption, within the grace that the console's writes have too.
+    [[nodiscard]] std::error_code append(std::string_view text);
     // One try of the log's lock, which never waits.
-    [[nodiscard]] static lock_state try_lock(handle file) noexcept;
-    static void unlock(handle file) noexcept;
+    [[nodiscard]] lock_state try_lock() noexcept;
+    void unlock() noexcept;
     // Sleeps for ms milliseconds, or until an interruption is caught, if none has been yet.
     static void pause(int ms) noexcept;
 
     std::string path_;
     std::ostream& errors_;
-    handle file_;
-    bool locking_ = true;  // false once another program has kept the lock too long
+    std::unique_ptr<native, native_deleter> native_;  // null while the log is not open
+    // false once another program has kept the lock too long
+    bool locking_ = true;
 };
 
 }  // namespace guessinggame

@@ -6,7 +6,8 @@
 
 namespace guessinggame::platform {
 
-// Windows programs take /? for help and carry README.txt in place of a manual page.
+// Whether the game is built for Windows, for the conventions that differ there: help asked with
+// /?, and README.txt in place of a manual page. The one place that tests the platform's macro.
 #ifdef _WIN32
 inline constexpr bool windows = true;
 #else

@@ -27,6 +27,16 @@ std::vector<std::string_view> split_lines(std::string_view text) {
     return lines;
 }
 
+std::string with_crlf(std::string_view text) {
+    std::string crlf;
+    crlf.reserve(text.size() + text.size() / 8);
+    for (const char ch : text) {
+        if (ch == '\n') crlf += '\r';
+        crlf += ch;
+    }
+    return crlf;
+}
+
 namespace {
 
 // The value after `label`, when the line is the label and a finite amount.

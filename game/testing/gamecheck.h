@@ -13,6 +13,10 @@ namespace guessinggame {
 // The lines of text, without their line feeds; a last line without one is a line too.
 [[nodiscard]] std::vector<std::string_view> split_lines(std::string_view text);
 
+// The text with each line feed turned into a carriage return and a line feed, as Windows ends
+// lines and as a terminal shows them.
+[[nodiscard]] std::string with_crlf(std::string_view text);
+
 // What is wrong with one game's log, or an empty string when it is well formed: empty, or a
 // header, bet lines numbered from 1 each followed by its outcome (except a last bet cut off by
 // the end of input), and a closing line, with amounts that add up.

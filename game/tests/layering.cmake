@@ -5,8 +5,12 @@
 # - game/logic/ includes the C++ standard library, GoogleTest and game/testing/ (its tests) and
 #   game/logic/ alone: no header of the system's or of the platform layer's, and it tests no
 #   platform macro;
-# - no .cpp of the game tests a platform macro: each platform's code is a file of its own.
+# - no source file of the game, header or .cpp, tests a platform macro: each platform's code is a
+#   file of its own. The files that may are named in platform_tests below, each with its reason.
 cmake_minimum_required(VERSION 3.25)
+# game/platform/system.h: the one header that names the system the game is built for, so that
+# the rest of the game asks it and never the macro.
+set(platform_tests platform/system.h)
 set(platform_macro
     "^[ \t]*#[ \t]*(if|ifdef|ifndef|elif).*(_WIN32|_WIN64|__linux__|__unix__|__APPLE__|_MSC_VER|__MINGW)")
 set(faults)
@@ -31,12 +35,20 @@ foreach(file IN LISTS logic_files)
     endforeach()
 endforeach()
 
-file(GLOB_RECURSE sources RELATIVE ${GAME_DIR} ${GAME_DIR}/*.cpp)
+file(GLOB_RECURSE sources RELATIVE ${GAME_DIR} ${GAME_DIR}/*.cpp ${GAME_DIR}/*.h)
 foreach(file IN LISTS sources)
+    if(file IN_LIST platform_tests)
+        continue()
+    endif()
     file(STRINGS ${GAME_DIR}/${file} tests REGEX "${platform_macro}")
     foreach(line IN LISTS tests)
         list(APPEND faults "${file}: a source file tests a platform, where a file of its own should stand: ${line}")
     endforeach()
+endforeach()
+foreach(file IN LISTS platform_tests)
+    if(NOT EXISTS ${GAME_DIR}/${file})
+        list(APPEND faults "${file}: named as allowed to test a platform, but there is no such file")
+    endif()
 endforeach()
 
 if(faults)

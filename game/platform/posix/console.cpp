@@ -17,45 +17,25 @@ namespace guessinggame {
 
 struct console::native {
     native(const char* name, int fd) noexcept : type(name, fd) {}
-    terminfo type;  // for mode terminal
+    terminfo type;
 };
 
-namespace {
+void console::native_deleter::operator()(native* state) const noexcept { delete state; }
 
-constexpr char clear_sequence[] = "\x1b[H\x1b[2J";
-
-}  // namespace
-
-console::console(std::ostream& out, mode m, std::unique_ptr<native> state) noexcept
-    : out_(out), mode_(m), native_(std::move(state)) {}
-
-console::~console() = default;
-
-console console::none(std::ostream& out) { return {out, mode::none, nullptr}; }
-
-console console::ansi(std::ostream& out) { return {out, mode::ansi, nullptr}; }
-
-console console::terminal(std::ostream& out, const char* name) {
-    auto state = std::make_unique<native>(name, STDOUT_FILENO);
+console console::own(std::ostream& out, const char* term) {
+    std::unique_ptr<native, native_deleter> state(new native(term, STDOUT_FILENO));
     if (!state->type.clears()) return none(out);
-    return {out, mode::terminal, std::move(state)};
+    return {out, mode::own, std::move(state)};
 }
 
 console console::standard(std::ostream& out) {
     if (isatty(STDOUT_FILENO) == 0) return none(out);
-    return terminal(out, std::getenv("TERM"));  // NOLINT(concurrency-mt-unsafe): one thread
+    return own(out, std::getenv("TERM"));  // NOLINT(concurrency-mt-unsafe): one thread
 }
 
-void console::clear() {
-    switch (mode_) {
-        case mode::none: return;
-        case mode::terminal: native_->type.clear(out_); return;
-        // ansi is made here by console::ansi alone; native, a Windows console's, by no factory.
-        case mode::native:
-        case mode::ansi: out_.write(clear_sequence, sizeof clear_sequence - 1); return;
-    }
-}
+void console::clear_own() { native_->type.clear(out_); }
 
+// A terminal's mode is never changed.
 void console::restore() noexcept {}
 
 bool console::own_window() noexcept { return false; }

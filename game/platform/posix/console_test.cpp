@@ -21,11 +21,11 @@ TEST(Console, ATerminalClearsAsItsTypeSays) {
         console::mode mode;
         const char* want;
     } const cases[] = {
-        {"xterm", console::mode::terminal, "\x1b[H\x1b[2J"},
-        {"linux", console::mode::terminal, "\x1b[H\x1b[J"},
-        {"vt100", console::mode::terminal, "\x1b[H\x1b[J"},  // its padding needs a baud rate
-        {"dumb", console::mode::none, ""},                   // no clear capability
-        {nullptr, console::mode::none, ""},                  // TERM unset
+        {"xterm", console::mode::own, "\x1b[H\x1b[2J"},
+        {"linux", console::mode::own, "\x1b[H\x1b[J"},
+        {"vt100", console::mode::own, "\x1b[H\x1b[J"},  // its padding needs a baud rate
+        {"dumb", console::mode::none, ""},              // no clear capability
+        {nullptr, console::mode::none, ""},             // TERM unset
         {"", console::mode::none, ""},
         {"no-such-terminal", console::mode::none, ""},
         {"../xterm", console::mode::none, ""},  // a name, never a path
@@ -33,7 +33,7 @@ TEST(Console, ATerminalClearsAsItsTypeSays) {
     for (const auto& c : cases) {
         const char* const shown = c.term != nullptr ? c.term : "(unset)";
         std::ostringstream out;
-        console screen = console::terminal(out, c.term);
+        console screen = console::own(out, c.term);
         EXPECT_EQ(screen.kind(), c.mode) << shown;
         screen.clear();
         screen.clear();

@@ -6,24 +6,28 @@
 #include "game/platform/consolebuf.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 
-#include "game/platform/interrupt.h"
-#include "game/platform/posix/wait.h"
+#include "game/platform/error.h"
+#include "game/platform/posix/interrupt_waits.h"
 
 namespace guessinggame {
 
 namespace {
 
-// After an interruption a write to the console writes this much at a time, which a terminal or pipe that polls writable
-// takes whole.
+// After an interruption a write to the console writes this much at a time, which a terminal or
+// pipe that polls writable takes whole.
 constexpr std::size_t after_interrupt_chunk = 256;
 
 }  // namespace
+
+struct consolebuf::native {
+    bool given_up = false;  // a stalled reader after an interruption
+};
+
+void consolebuf::native_deleter::operator()(native* state) const noexcept { delete state; }
 
 unsigned keep_standard_open() noexcept {
     unsigned closed = 0;
@@ -40,37 +44,23 @@ unsigned keep_standard_open() noexcept {
     }
     // Where /dev/null cannot be read, standard input is an empty pipe whose writing end is closed
     // at once: it reads as end of input, and holds descriptor 0, the lowest free one, for good.
-    int ends[2];
+    int ends[2] = {-1, -1};
     if (fcntl(0, F_GETFD) == -1 && pipe(ends) == 0) close(ends[1]);
     return closed;
 }
 
-consolebuf::consolebuf(int fd) noexcept : fd_(fd) { setp(buf_.data(), buf_.data() + buf_.size()); }
+consolebuf::consolebuf(int fd) : fd_(fd), native_(new native) { setp(buf_.data(), buf_.data() + buf_.size()); }
 
 bool consolebuf::put(const char* data, std::size_t size) noexcept {
-    while (size > 0) {
-        if (error_ != 0 || given_up_) return false;
-        std::size_t chunk = size;
-        if (interrupt::pending()) {
-            // The game is ending: a reader that takes nothing more keeps it waiting no longer.
-            if (!interrupt::ready(fd_, POLLOUT, interrupt::grace_ms)) {
-                given_up_ = true;
-                return false;
-            }
-            chunk = std::min(size, after_interrupt_chunk);
-        }
-        // A write that an interruption ended goes round again, to give way or to go on.
-        const ssize_t n = interrupt::retry([&] { return write(fd_, data, chunk); }, interrupt::pending);
-        if (n > 0) {
-            data += n;
-            size -= static_cast<std::size_t>(n);
-        } else if (n < 0 && interrupt::would_block(errno)) {
-            interrupt::wait_ready(fd_, POLLOUT, interrupt::pending);
-        } else if (n == 0 || errno != EINTR) {
-            error_ = n < 0 ? errno : EIO;
-        }
-    }
-    return true;
+    if (size == 0) return true;
+    if (error_ || native_->given_up) return false;
+    // A write that takes nothing of the console's text says no more than that it failed.
+    const interrupt::written done = interrupt::write_all(fd_, {data, size}, after_interrupt_chunk, EIO);
+    if (done.error == platform_error::stalled)
+        native_->given_up = true;
+    else
+        error_ = done.error;
+    return !done.error;
 }
 
 }  // namespace guessinggame

@@ -14,14 +14,15 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <ctime>
 #include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "game/platform/error.h"
 #include "game/platform/interrupt.h"
-#include "game/platform/posix/wait.h"
+#include "game/platform/posix/interrupt_waits.h"
+#include "game/testing/waiting_thread.h"
 #include "game/testing/file_size_limit.h"
 #include "game/testing/joining_thread.h"
 
@@ -57,7 +58,7 @@ TEST(Consolebuf, WaitsOnANonBlockingReader) {
             for (std::size_t at = 0; at < text.size(); at += 700) out << text.substr(at, 700);
             out.flush();
             EXPECT_TRUE(out.good());
-            EXPECT_EQ(out_buf.error(), 0);
+            EXPECT_FALSE(out_buf.error());
         }
         close(fds[1]);
     }
@@ -73,24 +74,26 @@ std::array<int, 2> one_page_pipe() {
     return fds;
 }
 
-// A pipe of one page whose reader pauses before it reads anything, then takes everything.
-class paused_reader {
+// A pipe of one page whose reader waits until its writer, the thread that made it, is asleep on
+// the full pipe, lets it sleep `more` on top, then takes everything.
+class stalled_reader {
 public:
-    explicit paused_reader(std::chrono::milliseconds pause)
-        : fds_(one_page_pipe()), reader_([this, pause] {
-              std::this_thread::sleep_for(pause);
+    explicit stalled_reader(std::chrono::milliseconds more = std::chrono::milliseconds(0))
+        : fds_(one_page_pipe()), writer_(thread_id()), reader_([this, more] {
+              saw_writer_asleep_ = eventually([this] { return pipe_full(fds_[0]) && asleep(writer_); });
+              std::this_thread::sleep_for(more);
               char buf[4096];
               for (ssize_t n = 0; (n = read(fds_[0], buf, sizeof buf)) > 0;)
                   got_.append(buf, static_cast<std::size_t>(n));
           }) {}
-    ~paused_reader() {
+    ~stalled_reader() {
         finish();
         close(fds_[0]);
     }
-    paused_reader(const paused_reader&) = delete;
-    paused_reader& operator=(const paused_reader&) = delete;
-    paused_reader(paused_reader&&) = delete;
-    paused_reader& operator=(paused_reader&&) = delete;
+    stalled_reader(const stalled_reader&) = delete;
+    stalled_reader& operator=(const stalled_reader&) = delete;
+    stalled_reader(stalled_reader&&) = delete;
+    stalled_reader& operator=(stalled_reader&&) = delete;
 
     [[nodiscard]] int fd() const noexcept { return fds_[1]; }
     // Closes the writing end and gives what the reader got.
@@ -102,56 +105,50 @@ public:
         }
         return got_;
     }
+    // Whether the writer was seen asleep on the full pipe; known once finish() has returned.
+    [[nodiscard]] bool saw_writer_asleep() const noexcept { return saw_writer_asleep_; }
 
 private:
     std::array<int, 2> fds_;
+    pid_t writer_;
+    bool saw_writer_asleep_ = false;
     std::string got_;
     joining_thread reader_;
 };
 
 // Only an interruption makes the game give up on a stalled reader: without one, a reader that
-// pauses far longer than the grace after an interruption gets every byte, and the console is
-// not lost.
+// keeps the writer waiting twice the grace after an interruption gets every byte, and the
+// console is not lost.
 TEST(Consolebuf, AReaderThatPausesIsWaitedForWithoutAnInterruption) {
     const std::string text = text_of(20000);
-    paused_reader reader(std::chrono::milliseconds(800));
+    stalled_reader reader(std::chrono::milliseconds(2 * interrupt::grace_ms));
     {
         consolebuf out_buf(reader.fd());
         std::ostream out(&out_buf);
         out << text << std::flush;
         EXPECT_TRUE(out.good());
-        EXPECT_EQ(out_buf.error(), 0);
+        EXPECT_FALSE(out_buf.error());
     }
     const std::string& got = reader.finish();
+    EXPECT_TRUE(reader.saw_writer_asleep());
     EXPECT_EQ(got.size(), text.size());
     EXPECT_TRUE(got == text);
 }
 
-double thread_cpu_seconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
-// A full non-blocking pipe is waited on, not tried again and again: the writing thread spends
-// far less processor time than the time it spent waiting for its reader.
+// A full non-blocking pipe is waited on asleep, not tried again and again: a writer that spins
+// is never seen asleep.
 TEST(Consolebuf, AFullNonBlockingPipeIsWaitedOnWithoutSpinning) {
     const std::string text = text_of(100000);
-    paused_reader reader(std::chrono::milliseconds(400));
+    stalled_reader reader;
     ASSERT_EQ(fcntl(reader.fd(), F_SETFL, fcntl(reader.fd(), F_GETFL) | O_NONBLOCK), 0);
-    const double cpu_before = thread_cpu_seconds();
-    const auto wall_before = std::chrono::steady_clock::now();
     {
         consolebuf out_buf(reader.fd());
         std::ostream out(&out_buf);
         out << text << std::flush;
         EXPECT_TRUE(out.good());
     }
-    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wall_before;
-    const double cpu = thread_cpu_seconds() - cpu_before;
-    // The text is far more than the pipe holds, so the writer waited at least the reader's pause.
-    EXPECT_LT(cpu, wall.count() / 4) << "cpu " << cpu << " s, wall " << wall.count() << " s";
     EXPECT_TRUE(reader.finish() == text);
+    EXPECT_TRUE(reader.saw_writer_asleep()) << "the writer was never seen asleep on the full pipe";
 }
 
 struct piece {
@@ -200,7 +197,7 @@ std::string written_through_the_buffer(const std::vector<piece>& pieces) {
         }
         out.flush();
         EXPECT_TRUE(out.good());
-        EXPECT_EQ(out_buf.error(), 0);
+        EXPECT_FALSE(out_buf.error());
     }
     return file.contents();
 }
@@ -208,7 +205,7 @@ std::string written_through_the_buffer(const std::vector<piece>& pieces) {
 // Text that meets the end of the buffer exactly, by a write or by a character, arrives whole
 // and in order.
 TEST(Consolebuf, TextThatExactlyFillsTheBufferArrivesInOrder) {
-    constexpr std::size_t size = 8192;  // the console's buffer
+    constexpr std::size_t size = consolebuf::buffer_size;
     const std::string text = text_of(10 * size);
     // Consecutive pieces of text, so that any byte lost, doubled or moved shows.
     std::size_t at = 0;
@@ -248,7 +245,7 @@ TEST(Consolebuf, TextThatExactlyFillsTheBufferArrivesInOrder) {
 TEST(Consolebuf, AWriteOfOneByteIsProgress) {
     const scratch_file file;
     ASSERT_EQ(write(file.fd(), "0123456789", 10), 10);
-    int error = 0;
+    std::error_code error;
     bool bad = false;
     {
         const file_size_limit limit(11);  // room for one more byte
@@ -259,7 +256,7 @@ TEST(Consolebuf, AWriteOfOneByteIsProgress) {
         error = out_buf.error();
     }
     EXPECT_TRUE(bad);
-    EXPECT_EQ(error, EFBIG);
+    EXPECT_EQ(error, std::errc::file_too_large);
     EXPECT_EQ(file.contents(), "0123456789a");
 }
 
@@ -298,11 +295,11 @@ TEST(Consolebuf, AFailedWriteLosesTheConsole) {
         std::ostream out(&out_buf);
         out << "Enter your name : " << std::flush;
         EXPECT_TRUE(out.bad()) << c.name;
-        EXPECT_EQ(out_buf.error(), c.error) << c.name;
+        EXPECT_EQ(out_buf.error(), errno_code(c.error)) << c.name;
         out.clear();
-        out << std::string(20000, 'x');  // past the buffer: handed on at once, and refused
+        out << std::string(2 * consolebuf::buffer_size, 'x');  // past the buffer: handed on at once, and refused
         EXPECT_TRUE(out.bad()) << c.name;
-        EXPECT_EQ(out_buf.error(), c.error) << c.name;
+        EXPECT_EQ(out_buf.error(), errno_code(c.error)) << c.name;
     }
     close(fds[1]);
     close(full);
@@ -317,14 +314,14 @@ TEST(Consolebuf, AWriteWhoseFlushFailsFails) {
     for (const bool put : {false, true}) {
         consolebuf out_buf(full);
         std::ostream out(&out_buf);
-        out << std::string(8192, 'x');  // exactly the buffer: nothing written yet
+        out << std::string(consolebuf::buffer_size, 'x');  // exactly the buffer: nothing written yet
         EXPECT_TRUE(out.good());
         if (put)
             out.put('c');
         else
             out.write("c", 1);
         EXPECT_TRUE(out.bad()) << (put ? "put" : "write");
-        EXPECT_EQ(out_buf.error(), ENOSPC) << (put ? "put" : "write");
+        EXPECT_EQ(out_buf.error(), std::errc::no_space_on_device) << (put ? "put" : "write");
         out.clear();
     }
     close(full);
@@ -349,7 +346,7 @@ TEST(Consolebuf, AWriteWhoseFlushFailsFails) {
     if (read(fds[0], drained.data(), drained.size()) != 4096) std::_Exit(4);
     out.clear();
     out << "later" << std::flush;
-    if (!out.bad() || out_buf.error() != 0) std::_Exit(5);
+    if (!out.bad() || out_buf.error()) std::_Exit(5);
     if (interrupt::ready(fds[0], POLLIN, 0)) std::_Exit(6);  // nothing reached the pipe
     std::exit(0);
 }

@@ -10,15 +10,16 @@
 
 #include <cerrno>
 
+#include "game/platform/error.h"
 #include "game/platform/interrupt.h"
-#include "game/platform/posix/wait.h"
+#include "game/platform/posix/interrupt_waits.h"
 
 namespace guessinggame {
 
 filereader::filereader(const std::string& path) noexcept {
     const int fd = open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        error_ = errno;
+        error_ = errno_code(errno);
         return;
     }
     // fstat fails only for a descriptor that is not open.
@@ -26,23 +27,22 @@ filereader::filereader(const std::string& path) noexcept {
     [[maybe_unused]] const int rc = fstat(fd, &st);
     if (S_ISDIR(st.st_mode)) {
         close(fd);
-        error_ = EISDIR;
+        error_ = errno_code(EISDIR);
         return;
     }
     file_ = fd;
 }
 
 filereader::~filereader() {
-    if (file_ >= 0) close(static_cast<int>(file_));
+    if (file_ >= 0) close(file_);
 }
 
 std::size_t filereader::read(std::span<char> buffer) noexcept {
     // A file that could not be opened has its error already.
-    if (error_ != 0) return 0;
-    const int fd = static_cast<int>(file_);
-    const ssize_t n = interrupt::retry([&] { return ::read(fd, buffer.data(), buffer.size()); }, interrupt::pending);
+    if (error_) return 0;
+    const ssize_t n = interrupt::retry([&] { return ::read(file_, buffer.data(), buffer.size()); }, interrupt::pending);
     if (n >= 0) return static_cast<std::size_t>(n);
-    error_ = errno;
+    error_ = errno_code(errno);
     return 0;
 }
 

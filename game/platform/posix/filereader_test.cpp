@@ -11,6 +11,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
+
+#include "game/platform/error.h"
 
 namespace guessinggame {
 namespace {
@@ -49,11 +52,11 @@ TEST(Filereader, ReadsAFileWholeAndTellsWhyItCannot) {
     };
     for (const auto& c : cases) {
         filereader file(c.path.string());
-        EXPECT_EQ(file.error(), c.error) << c.what << ", before any read";
+        EXPECT_EQ(file.error(), errno_code(c.error)) << c.what << ", before any read";
         int reads = 0;
         EXPECT_EQ(read_all(file, reads), c.got) << c.what;
         EXPECT_EQ(reads, c.reads) << c.what;
-        EXPECT_EQ(file.error(), c.error) << c.what;
+        EXPECT_EQ(file.error(), errno_code(c.error)) << c.what;
     }
     fs::remove_all(dir);
 }
@@ -62,12 +65,12 @@ TEST(Filereader, ReadsAFileWholeAndTellsWhyItCannot) {
 // own memory, read at address 0, fails so (EIO).
 TEST(Filereader, AFailedReadStaysFailed) {
     filereader file("/proc/self/mem");
-    if (file.error() != 0) GTEST_SKIP() << "no /proc/self/mem to read";
+    if (file.error()) GTEST_SKIP() << "no /proc/self/mem to read";
     std::array<char, 16> block{};
     EXPECT_EQ(file.read(block), 0U);
-    if (file.error() == 0) GTEST_SKIP() << "address 0 is readable here";
-    const int error = file.error();
-    EXPECT_EQ(error, EIO);
+    if (!file.error()) GTEST_SKIP() << "address 0 is readable here";
+    const std::error_code error = file.error();
+    EXPECT_EQ(error, std::errc::io_error);
     EXPECT_EQ(file.read(block), 0U);
     EXPECT_EQ(file.error(), error);
 }

@@ -8,14 +8,19 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <ostream>
 
-#include "game/platform/posix/wait.h"
+#include "game/platform/error.h"
+#include "game/platform/posix/interrupt_waits.h"
 
 namespace guessinggame {
 
-inputbuf::inputbuf(int fd, std::ostream& console, bool (*interrupted)() noexcept) noexcept
+// A descriptor is all the input needs here: native_ stays null.
+struct inputbuf::native {};
+
+void inputbuf::native_deleter::operator()(native* state) const noexcept { delete state; }
+
+inputbuf::inputbuf(int fd, std::ostream& console, bool (*interrupted)() noexcept)
     : fd_(fd), console_(console), interrupted_(interrupted) {}
 
 std::size_t inputbuf::read_some(char* to, std::size_t room) {
@@ -32,7 +37,7 @@ std::size_t inputbuf::read_some(char* to, std::size_t room) {
         if (n >= 0) return static_cast<std::size_t>(n);
         // Nothing yet on a non-blocking input, or a signal: look again, and wait.
         if (interrupt::would_block(errno) || errno == EINTR) continue;
-        failure_ = std::strerror(errno);
+        failure_ = errno_code(errno);
         return 0;
     }
 }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "game/logic/input.h"
+#include "game/platform/error.h"
 #include "game/platform/interrupt.h"
 #include "game/testing/joining_thread.h"
 
@@ -214,20 +215,21 @@ TEST_F(InputBuf, ACarriageReturnAndItsLineFeedInTwoReadsAreOneEnter) {
 // How the input opens: a UTF-8 byte-order mark, whole or split across reads, is dropped; a
 // UTF-16 one refuses the input before its first answer, and says so.
 TEST_F(InputBuf, AByteOrderMarkIsDroppedOrRefused) {
-    const std::string utf16_refused = "UTF-16 text; answers are read as UTF-8";
+    const std::error_code utf16_refused = platform_error::utf16_input;
+    const std::error_code none;
     const std::string full(65535, 'x');  // with the one byte before it, the whole buffer
     const struct {
         const char* what;
         std::deque<std::string> reads;
         bool read;         // whether a line is read
         std::string line;  // the first line, as read
-        std::string failure;
+        std::error_code failure;
     } cases[] = {
-        {"a UTF-8 mark", {"\xEF\xBB\xBFGuest\n"}, true, "Guest", ""},
-        {"a UTF-8 mark in three reads", {"\xEF", "\xBB", "\xBFGuest\n"}, true, "Guest", ""},
-        {"a UTF-8 mark alone in its read", {"\xEF\xBB\xBF", "Guest\n"}, true, "Guest", ""},
-        {"a mark only at the very start", {"\xEF\xBB\xBF\xEF\xBB\xBFGuest\n"}, true, "\xEF\xBB\xBFGuest", ""},
-        {"the start of a mark that is none", {"\xEF\xBBx\n"}, true, "\xEF\xBBx", ""},
+        {"a UTF-8 mark", {"\xEF\xBB\xBFGuest\n"}, true, "Guest", none},
+        {"a UTF-8 mark in three reads", {"\xEF", "\xBB", "\xBFGuest\n"}, true, "Guest", none},
+        {"a UTF-8 mark alone in its read", {"\xEF\xBB\xBF", "Guest\n"}, true, "Guest", none},
+        {"a mark only at the very start", {"\xEF\xBB\xBF\xEF\xBB\xBFGuest\n"}, true, "\xEF\xBB\xBFGuest", none},
+        {"the start of a mark that is none", {"\xEF\xBBx\n"}, true, "\xEF\xBBx", none},
         {"UTF-16, little-endian", {std::string("\xFF\xFE\n\0G\0", 6)}, false, "", utf16_refused},
         {"UTF-16, big-endian", {std::string("\xFE\xFF\0\n\0G", 6)}, false, "", utf16_refused},
         {"UTF-16 whose mark is split", {"\xFF", std::string("\xFE\n\0", 3)}, false, "", utf16_refused},
@@ -235,7 +237,7 @@ TEST_F(InputBuf, AByteOrderMarkIsDroppedOrRefused) {
         // A whole mark waits for nothing more, though it is all that came.
         {"a UTF-16 mark alone", {"\xFF\xFE"}, false, "", utf16_refused},
         {"a big-endian UTF-16 mark alone", {"\xFE\xFF"}, false, "", utf16_refused},
-        {"the start of a UTF-8 mark, then a full buffer", {"\xEF", full + "\n"}, true, "\xEF" + full, ""},
+        {"the start of a UTF-8 mark, then a full buffer", {"\xEF", full + "\n"}, true, "\xEF" + full, none},
     };
     for (const auto& c : cases) {
         int fds[2];
@@ -288,7 +290,7 @@ TEST(InputBufEnd, TheInputMayEndInOrAfterAMark) {
         EXPECT_EQ(static_cast<bool>(std::getline(in, line)), c.read) << testing::PrintToString(c.sent);
         EXPECT_EQ(line, c.line) << testing::PrintToString(c.sent);
         EXPECT_TRUE(in.eof()) << testing::PrintToString(c.sent);
-        EXPECT_EQ(buf.failure(), "") << testing::PrintToString(c.sent);
+        EXPECT_FALSE(buf.failure()) << testing::PrintToString(c.sent);
         close(fds[0]);
     }
 }
@@ -308,8 +310,8 @@ TEST(InputBufFailure, AReadThatFailsEndsTheInputAndSaysWhy) {
             const bool first = static_cast<bool>(std::getline(in, line));
             const bool again = static_cast<bool>(std::getline(in, line));  // and it stays ended
             (void)std::fprintf(stderr, "opened %d, read %d then %d, failure '%s'\n", directory >= 0, first, again,
-                               buf.failure().c_str());
-            std::_Exit(directory >= 0 && !first && !again && buf.failure() == "Is a directory" ? 0 : 1);
+                               buf.failure().message().c_str());
+            std::_Exit(directory >= 0 && !first && !again && buf.failure() == std::errc::is_a_directory ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
 }
@@ -328,7 +330,7 @@ TEST_F(InputBuf, ANonBlockingInputIsWaitedFor) {
     ASSERT_TRUE(std::getline(game.in, line));
     EXPECT_EQ(line, "Guest");
     EXPECT_GE(game.screen.flushes, 1);
-    EXPECT_EQ(game.buf.failure(), "");
+    EXPECT_FALSE(game.buf.failure());
 }
 
 // Empties the input at the look that the game takes after its wait, the second that finds
@@ -359,7 +361,7 @@ TEST_F(InputBuf, AnInputEmptiedByAnotherReaderIsWaitedOnAgain) {
     ASSERT_TRUE(std::getline(game.in, line));
     EXPECT_TRUE(stolen);
     EXPECT_EQ(line, "Guest");
-    EXPECT_EQ(game.buf.failure(), "");
+    EXPECT_FALSE(game.buf.failure());
 }
 
 // Raised by the look that the game takes just before it waits, after that look said no: the

@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <csignal>
 
-#include "game/platform/posix/wait.h"
+#include "game/platform/posix/interrupt_waits.h"
 
 #ifdef GUESSINGGAME_COVERAGE
 // clang's coverage runtime writes the process's profile at exit; this writes it at once. Its name
@@ -97,6 +97,8 @@ void install() {
 void ignore_file_size_limit() noexcept { set_action(SIGXFSZ, SIG_IGN); }
 
 bool pending() noexcept { return caught != 0; }
+
+bool notice() noexcept { return pending(); }
 
 int wake_fd() noexcept { return wake[0]; }
 

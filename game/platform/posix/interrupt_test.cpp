@@ -18,7 +18,8 @@
 #include <cstring>
 #include <thread>
 
-#include "game/platform/posix/wait.h"
+#include "game/platform/posix/interrupt_waits.h"
+#include "game/testing/waiting_thread.h"
 #include "game/testing/joining_thread.h"
 
 namespace guessinggame {
@@ -215,19 +216,21 @@ TEST(InterruptRetry, RetriesOnlyACallThatASignalCut) {
     }
 }
 
-// A wait has no timeout of its own: with nothing to read it is still waiting after a pause, and
-// it returns once something comes.
+// A wait has no timeout of its own: with nothing to read it waits asleep, and returns only once
+// something comes.
 TEST(InterruptWait, WaitsUntilTheDescriptorIsReady) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
+    std::atomic<pid_t> waiting{0};
     std::atomic<bool> returned{false};
     ssize_t written = 0;
     {
         joining_thread waiter([&] {
+            waiting = thread_id();
             interrupt::wait_ready(fds[0], POLLIN, never);
             returned = true;
         });
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_TRUE(eventually([&] { return waiting != 0 && asleep(waiting); })) << "the wait never began";
         EXPECT_FALSE(returned) << "the wait ended with nothing to read";
         written = write(fds[1], "x", 1);
     }

@@ -12,9 +12,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <limits>
 
+#include "game/platform/error.h"
 #include "game/platform/interrupt.h"
-#include "game/platform/posix/wait.h"
+#include "game/platform/posix/interrupt_waits.h"
 
 namespace guessinggame {
 
@@ -63,22 +65,32 @@ void roll_back(int fd, std::size_t written) noexcept {
 
 }  // namespace
 
-logfile::handle logfile::open_file(const std::string& path) noexcept {
+struct logfile::native {
+    int fd;
+};
+
+// The file is closed as it goes.
+void logfile::native_deleter::operator()(native* state) const noexcept {
+    close(state->fd);
+    delete state;
+}
+
+std::error_code logfile::open_file(const std::string& path) {
     // Without O_NONBLOCK a FIFO with no reader would hold the game before its first word;
     // with it, such a FIFO fails to open (ENXIO). Once open, writes wait as usual.
     const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
+    if (fd < 0) return errno_code(errno);
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    native_.reset(new native{fd});
+    return {};
 }
 
-void logfile::close_file(handle file) noexcept { close(static_cast<int>(file)); }
-
-logfile::lock_state logfile::try_lock(handle file) noexcept {
-    if (set_lock(static_cast<int>(file), F_WRLCK) == 0) return lock_state::had;
+logfile::lock_state logfile::try_lock() noexcept {
+    if (set_lock(native_->fd, F_WRLCK) == 0) return lock_state::had;
     return errno == EAGAIN || errno == EACCES ? lock_state::held : lock_state::none;
 }
 
-void logfile::unlock(handle file) noexcept { set_lock(static_cast<int>(file), F_UNLCK); }
+void logfile::unlock() noexcept { set_lock(native_->fd, F_UNLCK); }
 
 void logfile::pause(int ms) noexcept {
     // Before an interruption its wake pipe ends the sleep; after one the pipe stays readable.
@@ -86,29 +98,14 @@ void logfile::pause(int ms) noexcept {
     [[maybe_unused]] const int rc = poll(&wake, 1, ms);
 }
 
-int logfile::append(handle file, std::string_view text) {
-    const int fd = static_cast<int>(file);
-    std::size_t written = 0;
-    int error = 0;
-    while (written < text.size()) {
-        // The game is ending: a reader that takes nothing more keeps it waiting no longer.
-        if (interrupt::pending() && !interrupt::ready(fd, POLLOUT, interrupt::grace_ms)) {
-            error = stalled;
-            break;
-        }
-        // A write that an interruption ended goes round again, to give way or to go on. A write
-        // that stops short is followed by one for the rest, which says why (EFBIG, ENOSPC).
-        const ssize_t n = interrupt::retry([&] { return write(fd, text.data() + written, text.size() - written); },
-                                           interrupt::pending);
-        if (n > 0) {
-            written += static_cast<std::size_t>(n);
-        } else if (n == 0 || errno != EINTR) {
-            error = n < 0 ? errno : ENOSPC;
-            break;
-        }
-    }
-    if (error != 0 && written > 0) roll_back(fd, written);
-    return error;
+std::error_code logfile::append(std::string_view text) {
+    // One write for the whole record, so that it lands whole at the end of the file; one that
+    // stops short is followed by one for the rest, which says why (EFBIG, ENOSPC). A write that
+    // takes nothing found no room.
+    const interrupt::written done =
+        interrupt::write_all(native_->fd, text, std::numeric_limits<std::size_t>::max(), ENOSPC);
+    if (done.error && done.size > 0) roll_back(native_->fd, done.size);
+    return done.error;
 }
 
 }  // namespace guessinggame

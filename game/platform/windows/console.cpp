@@ -18,13 +18,13 @@ struct console::native {
     bool changed = false;
 };
 
-namespace {
+void console::native_deleter::operator()(native* state) const noexcept { delete state; }
 
-constexpr char clear_sequence[] = "\x1b[H\x1b[2J";
+namespace {
 
 // Blanks the whole screen buffer and homes the cursor, as the console's own "cls" does.
 void clear_native(HANDLE h) {
-    CONSOLE_SCREEN_BUFFER_INFO info;
+    CONSOLE_SCREEN_BUFFER_INFO info{};
     if (h == INVALID_HANDLE_VALUE || h == nullptr || !GetConsoleScreenBufferInfo(h, &info)) return;
     const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
     const COORD home{0, 0};
@@ -36,20 +36,11 @@ void clear_native(HANDLE h) {
 
 }  // namespace
 
-console::console(std::ostream& out, mode m, std::unique_ptr<native> state) noexcept
-    : out_(out), mode_(m), native_(std::move(state)) {}
-
-console::~console() { restore(); }
-
-console console::none(std::ostream& out) { return {out, mode::none, nullptr}; }
-
-console console::ansi(std::ostream& out) { return {out, mode::ansi, nullptr}; }
-
-// Windows has no terminfo database.
-console console::terminal(std::ostream& out, const char* /*name*/) { return none(out); }
-
-console console::native_api(std::ostream& out, void* handle) {
-    return {out, mode::native, std::make_unique<native>(native{handle, 0, false})};
+// Windows has no terminfo database: the console's own way is its API.
+console console::own(std::ostream& out, const char* /*term*/) {
+    const HANDLE handle = console_behind(1);
+    if (handle == nullptr) return none(out);
+    return {out, mode::own, std::unique_ptr<native, native_deleter>(new native{handle, 0, false})};
 }
 
 console console::standard(std::ostream& out) {
@@ -57,24 +48,16 @@ console console::standard(std::ostream& out) {
     DWORD current = 0;
     if (handle == INVALID_HANDLE_VALUE || handle == nullptr || !GetConsoleMode(handle, &current)) return none(out);
     const DWORD wanted = current | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING;
-    if (wanted == current) return {out, mode::ansi, nullptr};
+    if (wanted == current) return ansi(out);
     if (SetConsoleMode(handle, wanted))
-        return {out, mode::ansi, std::make_unique<native>(native{handle, current, true})};
-    return native_api(out, handle);
+        return {out, mode::ansi, std::unique_ptr<native, native_deleter>(new native{handle, current, true})};
+    return {out, mode::own, std::unique_ptr<native, native_deleter>(new native{handle, 0, false})};
 }
 
-void console::clear() {
-    switch (mode_) {
-        case mode::none: return;
-        case mode::native:
-            // What is still buffered belongs above the clear.
-            out_.flush();
-            clear_native(native_->handle);
-            return;
-        case mode::ansi: out_.write(clear_sequence, sizeof clear_sequence - 1); return;
-        // A terminfo terminal, which no factory makes here.
-        case mode::terminal: return;
-    }
+void console::clear_own() {
+    // What is still buffered belongs above the clear.
+    out_.flush();
+    clear_native(native_->handle);
 }
 
 void console::restore() noexcept {
@@ -86,15 +69,15 @@ void console::restore() noexcept {
 }
 
 int console::width() noexcept {
-    CONSOLE_SCREEN_BUFFER_INFO info;
+    CONSOLE_SCREEN_BUFFER_INFO info{};
     const HANDLE h = console_behind(1);
     if (h == nullptr || !GetConsoleScreenBufferInfo(h, &info)) return 0;
     return info.srWindow.Right - info.srWindow.Left + 1;
 }
 
 bool console::own_window() noexcept {
-    DWORD processes[2];
-    return own_window(GetConsoleProcessList(processes, 2), console_behind(1) != nullptr);
+    DWORD processes[2] = {};
+    return GetConsoleProcessList(processes, 2) == 1 && console_behind(1) != nullptr;
 }
 
 }  // namespace guessinggame

@@ -11,9 +11,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <span>
+#include <string_view>
+#include <system_error>
 
 #include "game/logic/utf8.h"
+#include "game/platform/error.h"
 #include "game/platform/windows/handles.h"
+#include "game/platform/windows/line_ends.h"
 #include "game/platform/windows/windows_api.h"
 
 namespace guessinggame {
@@ -33,72 +38,80 @@ unsigned keep_standard_open() noexcept {
     return closed;
 }
 
+struct consolebuf::native {
+    explicit native(int fd) noexcept : console(console_behind(fd)) {}
+    // Writes size bytes from data to the console: UTF-8 as UTF-16, split only between
+    // characters, and line feeds as CR LF. No error when all of it was written.
+    std::error_code put_console(const char* data, std::size_t size) noexcept;
+
+    HANDLE console;               // the console behind fd, when there is one
+    std::array<char, 3> carry{};  // the first bytes of a character split by the last write
+    std::size_t carry_size = 0;
+};
+
+void consolebuf::native_deleter::operator()(native* state) const noexcept { delete state; }
+
 // A console is written as UTF-16, so that it shows every script whatever its code page. Pipes
 // and files are written in binary mode, with the CR LF line ends that the C runtime's text mode
 // would write made here, so that every byte of the text goes out as it is.
-consolebuf::consolebuf(int fd) noexcept : console_(console_behind(fd)), fd_(fd) {
+consolebuf::consolebuf(int fd) : fd_(fd), native_(new native(fd)) {
     _setmode(fd, _O_BINARY);
     setp(buf_.data(), buf_.data() + buf_.size());
 }
 
-bool consolebuf::put_console(const char* data, std::size_t size) noexcept {
+std::error_code consolebuf::native::put_console(const char* data, std::size_t size) noexcept {
     constexpr std::size_t piece = 4096;
     std::array<char, piece + 3> text{};
     std::array<wchar_t, piece + 3> wide{};
     std::array<wchar_t, 2 * (piece + 3)> lines{};
-    while (size > 0 && error_ == 0) {
+    while (size > 0) {
         // The bytes of a character that the last write split come first.
-        std::memcpy(text.data(), carry_.data(), carry_size_);
+        std::memcpy(text.data(), carry.data(), carry_size);
         const std::size_t taken = std::min(size, piece);
-        std::memcpy(text.data() + carry_size_, data, taken);
-        const std::size_t length = carry_size_ + taken;
+        std::memcpy(text.data() + carry_size, data, taken);
+        const std::size_t length = carry_size + taken;
         data += taken;
         size -= taken;
         const std::size_t whole = utf8_whole({text.data(), length});
-        carry_size_ = length - whole;
-        std::memcpy(carry_.data(), text.data() + whole, carry_size_);
+        carry_size = length - whole;
+        std::memcpy(carry.data(), text.data() + whole, carry_size);
         if (whole == 0) continue;
         const int count = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(whole), wide.data(),
                                               static_cast<int>(wide.size()));
-        // A line feed ends a line as in the console's text mode: CR LF.
-        std::size_t n = 0;
-        for (int i = 0; i < count; ++i) {
-            if (wide[static_cast<std::size_t>(i)] == L'\n') lines[n++] = L'\r';
-            lines[n++] = wide[static_cast<std::size_t>(i)];
-        }
+        // A line feed ends a line as in the console's text mode: CR LF. lines holds them all.
+        const std::size_t n =
+            expand_line_ends<wchar_t>({wide.data(), static_cast<std::size_t>(std::max(count, 0))}, lines).made;
         for (std::size_t done = 0; done < n;) {
             DWORD wrote = 0;
-            if (WriteConsoleW(console_, lines.data() + done, static_cast<DWORD>(n - done), &wrote, nullptr) == 0 ||
-                wrote == 0) {
-                error_ = EIO;
-                break;
-            }
+            if (WriteConsoleW(console, lines.data() + done, static_cast<DWORD>(n - done), &wrote, nullptr) == 0 ||
+                wrote == 0)
+                return errno_code(EIO);
             done += wrote;
         }
     }
-    return error_ == 0;
+    return {};
 }
 
 bool consolebuf::put(const char* data, std::size_t size) noexcept {
-    if (console_ != nullptr) return put_console(data, size);
+    if (error_) return false;
+    if (native_->console != nullptr) {
+        error_ = native_->put_console(data, size);
+        return !error_;
+    }
     std::array<char, 2 * 4096> lines{};
-    while (size > 0) {
-        if (error_ != 0) return false;
+    for (std::string_view text(data, size); !text.empty() && !error_;) {
         // A piece of the text with its line feeds written CR LF.
-        std::size_t n = 0;
-        for (; size > 0 && n + 2 <= lines.size(); ++data, --size) {
-            if (*data == '\n') lines[n++] = '\r';
-            lines[n++] = *data;
-        }
-        for (std::size_t done = 0; done < n && error_ == 0;) {
-            const int wrote = _write(fd_, lines.data() + done, static_cast<unsigned>(n - done));
+        const expansion piece = expand_line_ends(text, std::span<char>(lines));
+        text.remove_prefix(piece.taken);
+        for (std::size_t done = 0; done < piece.made && !error_;) {
+            const int wrote = _write(fd_, lines.data() + done, static_cast<unsigned>(piece.made - done));
             if (wrote > 0)
                 done += static_cast<std::size_t>(wrote);
             else
-                error_ = wrote < 0 ? errno : EIO;
+                error_ = errno_code(wrote < 0 ? errno : EIO);
         }
     }
-    return error_ == 0;
+    return !error_;
 }
 
 }  // namespace guessinggame

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cerrno>
+
+#include "game/platform/error.h"
 #include <climits>
 
 namespace guessinggame {
@@ -19,27 +21,27 @@ filereader::filereader(const std::string& path) noexcept {
     // Windows opens no directory as a file, and says only that access is denied.
     struct _stat64 st {};
     if (_stat64(path.c_str(), &st) == 0 && (st.st_mode & _S_IFDIR) != 0) {
-        error_ = EISDIR;
+        error_ = errno_code(EISDIR);
         return;
     }
     const int fd = _open(path.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
     if (fd < 0) {
-        error_ = errno;
+        error_ = errno_code(errno);
         return;
     }
     file_ = fd;
 }
 
 filereader::~filereader() {
-    if (file_ >= 0) _close(static_cast<int>(file_));
+    if (file_ >= 0) _close(file_);
 }
 
 std::size_t filereader::read(std::span<char> buffer) noexcept {
-    if (file_ < 0 || error_ != 0) return 0;
+    if (file_ < 0 || error_) return 0;
     const auto size = static_cast<unsigned>(std::min<std::size_t>(buffer.size(), INT_MAX));
-    const int n = _read(static_cast<int>(file_), buffer.data(), size);
+    const int n = _read(file_, buffer.data(), size);
     if (n >= 0) return static_cast<std::size_t>(n);
-    error_ = errno;
+    error_ = errno_code(errno);
     return 0;
 }
 

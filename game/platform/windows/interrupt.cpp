@@ -15,8 +15,8 @@ namespace guessinggame::interrupt {
 
 namespace {
 
-// The event caught, plus one (0 while none has come). The handler runs on a thread of its own.
-std::atomic<unsigned long> caught{0};
+// Whether an interruption has come. The handler runs on a thread of its own.
+std::atomic<bool> caught{false};
 // Set once the game's own thread has seen the interruption: from then on it starts no read.
 std::atomic<bool> seen{false};
 HANDLE main_thread = nullptr;
@@ -51,11 +51,7 @@ bool note_console_event(unsigned long event) noexcept {
         case CTRL_BREAK_EVENT:
         case CTRL_CLOSE_EVENT:
         case CTRL_LOGOFF_EVENT:
-        case CTRL_SHUTDOWN_EVENT: {
-            unsigned long none = 0;
-            caught.compare_exchange_strong(none, event + 1);
-            return true;
-        }
+        case CTRL_SHUTDOWN_EVENT: caught.store(true); return true;
         default: return false;
     }
 }
@@ -70,8 +66,10 @@ void install() {
 // Windows sets a process no file-size limit.
 void ignore_file_size_limit() noexcept {}
 
-bool pending() noexcept {
-    if (caught.load() == 0) return false;
+bool pending() noexcept { return caught.load(); }
+
+bool notice() noexcept {
+    if (!pending()) return false;
     seen.store(true);
     return true;
 }

@@ -7,10 +7,13 @@
 #include "game/platform/logfile.h"
 
 #include <cerrno>
+#include <span>
 #include <string>
 
+#include "game/platform/error.h"
 #include "game/platform/interrupt.h"
 #include "game/platform/windows/interrupt_events.h"
+#include "game/platform/windows/line_ends.h"
 #include "game/platform/windows/windows_api.h"
 
 namespace guessinggame {
@@ -34,10 +37,6 @@ int errno_of(DWORD error) noexcept {
         case ERROR_NO_DATA: return EPIPE;
         default: return EIO;
     }
-}
-
-HANDLE handle_of(std::intptr_t file) noexcept {
-    return reinterpret_cast<HANDLE>(file);  // NOLINT(performance-no-int-to-ptr)
 }
 
 // The log's lock: an exclusive lock of the one byte at 2^63 - 2, far beyond any end the file
@@ -66,66 +65,68 @@ void roll_back(HANDLE h, LONGLONG size, DWORD written) noexcept {
 
 }  // namespace
 
-logfile::handle logfile::open_file(const std::string& path) noexcept {
+struct logfile::native {
+    HANDLE handle;
+};
+
+// The file is closed as it goes.
+void logfile::native_deleter::operator()(native* state) const noexcept {
+    CloseHandle(state->handle);
+    delete state;
+}
+
+std::error_code logfile::open_file(const std::string& path) {
     std::wstring wide(path.size() + 1, L'\0');
     const int length = MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), wide.data(),
                                            static_cast<int>(wide.size()));
-    if (length <= 0) {
-        errno = EINVAL;
-        return no_file;
-    }
+    if (length <= 0) return errno_code(EINVAL);
     wide.resize(static_cast<std::size_t>(length));
     // Appending only, without FILE_WRITE_DATA, is what makes each write land at the end; reading
     // is for the lock and the size, which the taking out of a failed record needs.
     const HANDLE h = CreateFileW(wide.c_str(), FILE_APPEND_DATA | FILE_READ_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        errno = errno_of(GetLastError());
-        return no_file;
-    }
-    return reinterpret_cast<handle>(h);
+    if (h == INVALID_HANDLE_VALUE) return errno_code(errno_of(GetLastError()));
+    native_.reset(new native{h});
+    return {};
 }
 
-void logfile::close_file(handle file) noexcept { CloseHandle(handle_of(file)); }
-
-logfile::lock_state logfile::try_lock(handle file) noexcept {
+logfile::lock_state logfile::try_lock() noexcept {
     OVERLAPPED at = lock_place();
-    if (LockFileEx(handle_of(file), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
+    if (LockFileEx(native_->handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
         return lock_state::had;
     const DWORD error = GetLastError();
     return error == ERROR_LOCK_VIOLATION ? lock_state::held : lock_state::none;
 }
 
-void logfile::unlock(handle file) noexcept {
+void logfile::unlock() noexcept {
     OVERLAPPED at = lock_place();
-    UnlockFileEx(handle_of(file), 0, 1, 0, &at);
+    UnlockFileEx(native_->handle, 0, 1, 0, &at);
 }
 
 void logfile::pause(int ms) noexcept {
     // Before an interruption the console's control handler ends the sleep; after one its event
-    // stays set.
+    // stays set. The game's thread has then seen the interruption.
     const HANDLE caught = interrupt::wake_event();
-    if (caught != nullptr && !interrupt::pending())
+    const bool interrupted = interrupt::notice();
+    if (caught != nullptr && !interrupted)
         WaitForSingleObject(caught, static_cast<DWORD>(ms));
     else
         Sleep(static_cast<DWORD>(ms));
 }
 
-int logfile::append(handle file, std::string_view text) {
-    const HANDLE h = handle_of(file);
-    std::string crlf;
-    crlf.reserve(text.size() + 8);
-    for (const char c : text) {
-        if (c == '\n') crlf += '\r';
-        crlf += c;
-    }
+std::error_code logfile::append(std::string_view text) {
+    const HANDLE h = native_->handle;
+    // Every line feed may become two characters.
+    std::string crlf(2 * text.size(), '\0');
+    crlf.resize(expand_line_ends(text, std::span<char>(crlf)).made);
     LARGE_INTEGER before{};
     const bool sized = GetFileSizeEx(h, &before) != 0;
     DWORD wrote = 0;
     const BOOL ok = WriteFile(h, crlf.data(), static_cast<DWORD>(crlf.size()), &wrote, nullptr);
-    if (ok && wrote == crlf.size()) return 0;
-    const int error = ok ? ENOSPC : errno_of(GetLastError());  // a short write to a file: no room for the rest
+    if (ok && wrote == crlf.size()) return {};
+    // A short write to a file: no room for the rest.
+    const std::error_code error = errno_code(ok ? ENOSPC : errno_of(GetLastError()));
     if (wrote > 0 && sized) roll_back(h, before.QuadPart, wrote);
     return error;
 }

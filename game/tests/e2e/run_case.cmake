@@ -6,7 +6,8 @@
 # guess.txt CASE_DIR/guess.txt, and standard error must be empty (one line saying why, when the
 # log is blocked). The texts write the k-th winning number as @DRAWk@, which is
 # PLATFORM's own from draws.txt beside this script, and the screens that never change as
-# @BANNER@ and @RULES@: the texts of banner.txt and rules.txt in SCREENS_DIR, byte for byte.
+# @BANNER@ and @RULES@: the texts of banner.txt and rules.txt in SCREENS_DIR, byte for byte;
+# @FAREWELL:<balance>@ is farewell.txt there, the balance in the place of its @BALANCE@.
 # On Windows lines end in CR LF.
 # GUESS_E2E_EXE, when set in the environment, names another build of the game to play the case
 # with: one unpacked from a package.
@@ -25,12 +26,18 @@ list(POP_FRONT draws)
 
 file(READ ${SCREENS_DIR}/banner.txt banner_screen)
 file(READ ${SCREENS_DIR}/rules.txt rules_screen)
+file(READ ${SCREENS_DIR}/farewell.txt farewell_screen)
+# The farewell as a regular expression's replacement: a backreference for the balance, every
+# backslash of its own doubled.
+string(REPLACE "\\" "\\\\" farewell_screen "${farewell_screen}")
+string(REPLACE "@BALANCE@" "\\1" farewell_screen "${farewell_screen}")
 
 # The text of a case's file, with the fixed screens and this platform's draws.
 function(case_text file out)
     file(READ ${file} text)
     string(REPLACE "@BANNER@" "${banner_screen}" text "${text}")
     string(REPLACE "@RULES@" "${rules_screen}" text "${text}")
+    string(REGEX REPLACE "@FAREWELL:([^@\n]*)@" "${farewell_screen}" text "${text}")
     set(k 0)
     foreach(draw IN LISTS draws)
         math(EXPR k "${k} + 1")

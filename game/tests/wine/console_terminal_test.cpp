@@ -72,7 +72,7 @@ int main() {
             screen.clear();
             std::cout.flush();
         } else {
-            expect(screen.kind() == console::mode::native, "a console was taken for no console");
+            expect(screen.kind() == console::mode::own, "a console was taken for no console");
         }
     }
     DWORD after = 0;
@@ -80,7 +80,8 @@ int main() {
     expect(after == plain, "the console's mode was not given back");
 
     // The console API's clear, whichever path the console itself would take.
-    console native = console::native_api(std::cout, h);
+    console native = console::own(std::cout, nullptr);
+    expect(native.kind() == console::mode::own, "the console API's clear was not chosen");
     check_clear(h, native);
 
     SetConsoleMode(h, before);

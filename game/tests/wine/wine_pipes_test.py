@@ -16,7 +16,6 @@ import argparse
 import collections
 import fcntl
 import os
-import re
 import shutil
 import subprocess
 import sys
@@ -24,22 +23,14 @@ import threading
 import time
 import unittest
 
+# The tests run from the source tree: the module they share leaves no bytecode there.
+sys.dont_write_bytecode = True
+from long_game import LOG_LINE, long_game
+
 ARGS = None
-HEADER = "\nNAME:Guest\nAGE:30\nAMOUNT: RS.100000\n"
-# Every line that a game of stakes of 1 (or 2) writes, and nothing else.
-LINE = re.compile(r"^(|NAME:Guest|AGE:30|AMOUNT: RS\.[0-9]+|BETAMOUNT[0-9]+:1|WON RS\.10|LOST RS\.1"
-                  r"|CURRENT AMOUNT IN HAND: RS\.[0-9]+)$")
-LINE_1_OR_2 = re.compile(r"^(|NAME:Guest|AGE:30|AMOUNT: RS\.[0-9]+|BETAMOUNT[0-9]+:[12]|WON RS\.(10|20)"
-                         r"|LOST RS\.[12]|CURRENT AMOUNT IN HAND: RS\.[0-9]+)$")
 # The byte that games of every build lock around a record of guess.txt.
 LOCK_BYTE = 0x7FFFFFFFFFFFFFFE
 HELD = b"guessinggame: guess.txt: another program holds its lock; the rest of this game is written without it\n"
-
-
-def script(rounds, stake=1):
-    """A game of `rounds` rounds of the stake, each answered yes but the last."""
-    answers = "".join(f"{stake}\n{r % 20 + 1}\n{'y' if r < rounds - 1 else 'n'}\n" for r in range(rounds))
-    return "\nGuest\n30\n100000\n" + answers
 
 
 def folder(name):
@@ -74,7 +65,7 @@ class WinePipes(unittest.TestCase):
         games, rounds = 6, 600
         running = [start(where) for _ in range(games)]
         for game in running:
-            game.stdin.write(script(rounds).encode())
+            game.stdin.write(long_game(rounds).encode())
             game.stdin.close()
         for game in running:
             game.stdout.read()
@@ -82,7 +73,7 @@ class WinePipes(unittest.TestCase):
         text = log(where).decode()
         self.assertTrue(text.endswith("\r\n"))
         lines = text.split("\r\n")[:-1]
-        torn = [line for line in lines if not LINE.match(line)]
+        torn = [line for line in lines if not LOG_LINE.match(line)]
         self.assertEqual(torn, [], "torn lines")
         # Each game: its header (4 lines), three lines a round and its closing line.
         self.assertEqual(len(lines), games * (4 + 3 * rounds + 1))
@@ -95,11 +86,11 @@ class WinePipes(unittest.TestCase):
         where = folder("held")
         with open(os.path.join(where, "guess.txt"), "ab") as holder:
             fcntl.lockf(holder, fcntl.LOCK_EX | fcntl.LOCK_NB, 1, LOCK_BYTE)
-            code, _, err = play(where, script(3).encode())
+            code, _, err = play(where, long_game(3).encode())
         self.assertEqual((code, err.replace(b"\r\n", b"\n")), (0, HELD))
         lines = log(where).decode().split("\r\n")[:-1]
         self.assertEqual(len(lines), 4 + 3 * 3 + 1)
-        self.assertEqual([line for line in lines if not LINE.match(line)], [])
+        self.assertEqual([line for line in lines if not LOG_LINE.match(line)], [])
 
     @unittest.skipUnless(os.access(os.environ.get("GUESS_LINUX_GAME", ""), os.X_OK),
                          "no Linux build of the game (GUESS_LINUX_GAME) to play beside")
@@ -109,7 +100,7 @@ class WinePipes(unittest.TestCase):
         wine_game = start(where)
         wine_errors = []
         playing = threading.Thread(
-            target=lambda: wine_errors.append(wine_game.communicate(script(wine_rounds).encode(), 300)[1]))
+            target=lambda: wine_errors.append(wine_game.communicate(long_game(wine_rounds).encode(), 300)[1]))
         playing.start()
         # Once the Windows game has begun its log, Linux games of stake 2 (so that their lines can
         # be told apart) play one after another for as long as it plays.
@@ -119,7 +110,7 @@ class WinePipes(unittest.TestCase):
         linux_games = 0
         while playing.is_alive() or linux_games == 0:
             linux_game = subprocess.run([os.environ["GUESS_LINUX_GAME"]], cwd=where,
-                                        input=script(linux_rounds, 2).encode(), stdout=subprocess.DEVNULL,
+                                        input=long_game(linux_rounds, 2).encode(), stdout=subprocess.DEVNULL,
                                         stderr=subprocess.PIPE, timeout=300, check=False)
             self.assertEqual((linux_game.returncode, linux_game.stderr), (0, b""))
             linux_games += 1
@@ -133,7 +124,7 @@ class WinePipes(unittest.TestCase):
         self.assertGreater(sum(a != b for a, b in zip(windows_lines, windows_lines[1:])), 2,
                            "the games did not play at once")
         lines = [line.removesuffix("\r") for line in lines]
-        self.assertEqual([line for line in lines if not LINE_1_OR_2.match(line)], [], "torn lines")
+        self.assertEqual([line for line in lines if not LOG_LINE.match(line)], [], "torn lines")
         self.assertEqual(len(lines), 4 + 3 * wine_rounds + 1 + linux_games * (4 + 3 * linux_rounds + 1))
         bets = collections.Counter(line for line in lines if line.startswith("BETAMOUNT"))
         expected = collections.Counter({f"BETAMOUNT{r}:1": 1 for r in range(1, wine_rounds + 1)})
@@ -180,7 +171,7 @@ class WinePipes(unittest.TestCase):
     def test_history_reads_crlf_as_lf(self):
         where = folder("history")
         for _ in range(2):
-            self.assertEqual(play(where, script(3).encode())[0], 0)
+            self.assertEqual(play(where, long_game(3).encode())[0], 0)
         crlf = log(where)
         self.assertIn(b"\r\n", crlf)
         with open(os.path.join(where, "lf.txt"), "wb") as f:

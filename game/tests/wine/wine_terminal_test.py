@@ -23,6 +23,10 @@ import termios
 import time
 import unittest
 
+# The tests run from the source tree: the module they share leaves no bytecode there.
+sys.dont_write_bytecode = True
+from long_game import HEADER, long_game
+
 ARGS = None
 ESCAPES = re.compile(rb"\x1b\[[0-9;?]*[A-Za-z]")
 FORWARD = re.compile(rb"\x1b\[([0-9]*)C")  # Wine draws blanks by moving the cursor on
@@ -135,6 +139,12 @@ def rules_title():
         return next(line.strip() for line in f if any(c.isalpha() for c in line))
 
 
+def farewell_line():
+    """The farewell's line up to the balance, as the tests' one copy of the screen has it."""
+    with open(os.path.join(ARGS.screens, "farewell.txt"), encoding="utf-8") as f:
+        return next(line.split("@BALANCE@")[0] for line in f if "@BALANCE@" in line)
+
+
 class WineTerminal(unittest.TestCase):
     def register(self, game, name="Guest"):
         game.answer('PRESS "ENTER', "")
@@ -155,7 +165,7 @@ class WineTerminal(unittest.TestCase):
             game.answer("Guest,enter money to bet : RS.", "10")
             game.answer("Guess your number to bet between 1 to 20 :", "5")
             game.answer("-->Do you want to play again (y/n)?", again)
-        game.wait_for("ZORVA guessinggame wishes you good luck. Your balance money is RS. ")
+        game.wait_for(farewell_line())
         # The window was opened for the game alone.
         self.press_enter_at_the_waiting_window(game)
         self.assertEqual(game.finish(), 0)
@@ -222,7 +232,7 @@ class WineTerminal(unittest.TestCase):
         game.wait_for("Guest,enter money to bet : RS.")
         game.ctrl_c()
         code = game.finish()
-        self.assertIn(b"ZORVA guessinggame wishes you good luck. Your balance money is RS. 500", game.plain())
+        self.assertIn(f"{farewell_line()}500".encode(), game.plain())
         self.assertNotIn(b"Press Enter to close this window.", game.plain())
         self.assertEqual(game.log(), "\nNAME:Guest\nAGE:30\nAMOUNT: RS.500\nCURRENT AMOUNT IN HAND: RS.500\n")
         # Wine hands the Windows exit code on in the low byte.
@@ -241,7 +251,7 @@ class WineTerminal(unittest.TestCase):
         shown = game.plain()
         # The console wraps the line where it is full.
         self.assertEqual(shown.count(b"guess.txt: another program holds its"), 1, shown)
-        self.assertIn(b"ZORVA guessinggame wishes you good luck. Your balance money is RS. 500", shown)
+        self.assertIn(f"{farewell_line()}500".encode(), shown)
         self.assertEqual(game.log(), "\nNAME:Guest\nAGE:30\nAMOUNT: RS.500\nCURRENT AMOUNT IN HAND: RS.500\n")
         self.assertEqual(code, STATUS_CONTROL_C_EXIT & 0xFF)
 
@@ -267,8 +277,8 @@ class WineTerminal(unittest.TestCase):
                 self.assertEqual(game.log(), f"\nNAME:{kept}\nAGE:30\nAMOUNT: RS.500\nCURRENT AMOUNT IN HAND: RS.500\n")
 
     def test_ctrl_c_at_any_moment_closes_the_log_exactly_once(self):
-        rounds = "".join(f"1\r{r % 20 + 1}\ry\r" for r in range(60))
-        script = "Guest\r30\r500\r" + rounds + "1\r5\rn\r"
+        # The long game, but for its first answer, the Enter, which is typed on its own below.
+        script = long_game(61, end="\r").removeprefix("\r")
         chooser = random.Random(int(os.environ.get("GUESS_SEED", "0")) or None)
         for run in range(12):
             delay = chooser.uniform(0.0, 1.5)
@@ -285,7 +295,7 @@ class WineTerminal(unittest.TestCase):
                 path = os.path.join(game.folder, "guess.txt")
                 log = game.log() if os.path.exists(path) else ""
                 if log:
-                    self.assertTrue(log.startswith("\nNAME:Guest\nAGE:30\nAMOUNT: RS.500\n"), log)
+                    self.assertTrue(log.startswith(HEADER), log)
                     self.assertEqual(log.count("CURRENT AMOUNT IN HAND: RS."), 1, log)
                     self.assertTrue(log.endswith("\n"), log)
                 # Interrupted, or finished before the Ctrl-C came; never killed by the system.

@@ -1,0 +1,122 @@
+// SPDX-FileCopyrightText: 2026 the guessinggame authors
+// SPDX-License-Identifier: MIT
+
+// process: what the tests that run the built game as a process share: starting it on the
+// descriptors and in the folder given, reading and feeding it, and waiting for it to end.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/testing/descriptor.h"
+#include "game/testing/fixed_screens.h"
+#include "game/testing/named_rows.h"
+
+namespace guessinggame {
+
+namespace fs = std::filesystem;
+
+// How a game is started: its standard streams (-1 leaves one closed; the caller keeps its own
+// descriptors), its folder, and whether it runs in a session of its own, with `in` as its
+// controlling terminal.
+struct launch {
+    int in = -1;
+    int out = -1;
+    int err = -1;
+    bool new_session = false;
+    std::function<void()> setup{};    // run in the child just before the game starts
+    fs::path cwd{};                   // where it plays
+    std::vector<std::string> args{};  // after the program's name
+};
+
+// Starts the game as `how` says, under the emulator that runs this test when it is cross-built.
+// Whatever the test runner ignores or blocks, the game starts with no signal blocked, with the
+// default action of each signal it catches or ignores itself, and with none of this process's
+// other descriptors.
+[[nodiscard]] pid_t start(const launch& how);
+
+// Waits for the game to end; one that is still running after a while is killed, and fails.
+// Gives its wait status.
+int wait_for(pid_t pid);
+
+// Reads fd until the text holds `until` (or, when empty, until the other end closes); gives up
+// after a while, so that a stuck game fails the test instead of hanging it.
+[[nodiscard]] std::string read_from(int fd, const std::string& until = {});
+
+// Writes all of text to fd: 0, or the errno of the write that failed. A game that has ended
+// takes no more input: that is EPIPE here, never a SIGPIPE, since the tests ignore it.
+[[nodiscard]] int send(int fd, std::string_view text);
+
+// Whether condition() holds within a generous while, asked again every `step`.
+[[nodiscard]] bool wait_until(const std::function<bool()>& condition, std::chrono::milliseconds step);
+
+// Whether the kernel says that pid sleeps in a function whose name holds `where`: "pipe_write"
+// for a write to a full pipe or FIFO, "pipe_read" for a read of an empty one, "poll" for a poll.
+[[nodiscard]] bool waits_in(pid_t pid, std::string_view where);
+
+// Whether a game's wait status is death by the signal dies_of or, when that is unset, an exit
+// with exit_code.
+[[nodiscard]] testing::AssertionResult ends_as(int status, std::optional<int> dies_of, int exit_code = 0);
+
+// The times what occurs in text.
+[[nodiscard]] std::size_t count(const std::string& text, const std::string& what);
+
+// Standard error without what a coverage build's runtime says when a file-size limit leaves no
+// room for its profile: that is the build's word, not the game's.
+[[nodiscard]] std::string without_profile_errors(const std::string& text);
+
+// The first winning number, as the never seeded generator gives it, and a number that loses
+// the first round.
+[[nodiscard]] int first_draw();
+[[nodiscard]] std::string losing_guess();
+
+// What the game shows and logs in the games that the tests play.
+inline const std::string header500 = "\nNAME:Guest\nAGE:30\nAMOUNT: RS.500\n";
+inline const std::string stake_prompt = "Guest,enter money to bet : RS.";
+inline const std::string again_prompt = "-->Do you want to play again (y/n)? ";
+
+// A game on pipes: the test writes its input to `input` and reads its output from `output`.
+struct piped {
+    pid_t pid = -1;
+    descriptor input;
+    descriptor output;
+};
+
+// A pseudo-terminal for the game: the test holds its master side.
+struct pty {
+    descriptor master;
+    descriptor slave;
+};
+// A new pseudo-terminal, its slave side opened with slave_flags; the slave side is closed when
+// the system gives none.
+[[nodiscard]] pty open_pty(int slave_flags);
+
+// A fresh folder for each test's guess.txt, removed afterwards.
+class Process : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts the game as `how` says, in the test's folder unless how.cwd names another.
+    [[nodiscard]] pid_t start(launch how) const;
+    // Starts the game on pipes, its output and standard error on one, in the test's folder
+    // unless cwd names another.
+    [[nodiscard]] piped start_piped(const fs::path& cwd = {}) const;
+
+    // guess.txt in the test's folder, or in dir.
+    [[nodiscard]] std::string log_text(const fs::path& dir = {}) const;
+
+    fs::path dir_;
+};
+
+}  // namespace guessinggame
