@@ -15,9 +15,13 @@
 #include <vector>
 
 #include "game/testing/fixed_screens.h"
+#include "game/testing/named_rows.h"
 
 namespace guessinggame {
 namespace {
+
+// The rows are shown by name: gtest finds PrintTo here by argument-dependent lookup, unseen by tidy.
+using guessinggame::PrintTo;  // NOLINT(misc-unused-using-decls)
 
 std::string farewell_text(const std::string& balance) { return farewell_screen(balance); }
 
@@ -211,11 +215,7 @@ const dialogue dialogues[] = {
      header500 + "BETAMOUNT1:100\nLOST RS.100\nAMOUNT: RS.400\nCURRENT AMOUNT IN HAND: RS.400\n"},
 };
 
-// Shown in test names instead of the bytes of the case.
-void PrintTo(const dialogue& d, std::ostream* os) { *os << d.name; }
-
-INSTANTIATE_TEST_SUITE_P(Play, Dialogue, testing::ValuesIn(dialogues),
-                         [](const auto& param_info) { return std::string(param_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Play, Dialogue, testing::ValuesIn(dialogues), by_row_name{});
 
 TEST(Play, TextBeforeEnterBecomesTheName) {
     // Only the first character answers the press-enter prompt.

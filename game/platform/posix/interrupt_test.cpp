@@ -168,7 +168,7 @@ TEST(Interrupt, ABrokenPipeUnblocksSigpipeAlone) {
     EXPECT_EXIT(
         {
             alarm(10);
-            (void)std::signal(SIGPIPE, SIG_DFL);  // ctest starts its tests with it ignored
+            (void)std::signal(SIGPIPE, SIG_DFL);  // whoever started this program may have it ignored
             interrupt::install();
             sigset_t blocked;
             sigemptyset(&blocked);
