@@ -391,5 +391,20 @@ TEST_F(HistoryOfAFifo, ReadsNoMoreOnceItsOutputIsLost) {
     EXPECT_EQ(told, "guessinggame: standard output: No space left on device\n");
 }
 
+// A refusal that cannot be said, standard error being full, ends the program all the same, with
+// 1 for the failure to say why, where a refusal said ends with 2.
+TEST_F(Process, ARefusalThatCannotBeSaidEndsWithOne) {
+    pipe_ends in = make_pipe();
+    pipe_ends out = make_pipe();
+    const descriptor full(open("/dev/full", O_WRONLY | O_CLOEXEC));
+    ASSERT_TRUE(in.read.is_open() && out.read.is_open() && full.is_open());
+    const pid_t pid = start({.in = in.read.get(), .out = out.write.get(), .err = full.get(), .args = {"--bogus"}});
+    in.read.reset();
+    out.write.reset();
+    EXPECT_TRUE(ends_as(wait_for(pid), std::nullopt, 1));
+    EXPECT_EQ(read_from(out.read.get()), "");
+    EXPECT_FALSE(fs::exists(dir_ / "guess.txt"));
+}
+
 }  // namespace
 }  // namespace guessinggame
