@@ -56,8 +56,9 @@ enum class locks { usual, without_ofd, without_any, always_held };
 // A game started in a folder, on pipes: its input, its console and its stderr.
 class game {
 public:
-    // Started in dir; with locks other than the usual, its system calls find those locks.
-    explicit game(const fs::path& dir, locks found = locks::usual) {
+    // Started in dir; with locks other than the usual, its system calls find those locks. In a
+    // process group of its own where own_group says so.
+    explicit game(const fs::path& dir, locks found = locks::usual, bool own_group = false) {
         pipe_ends in = make_pipe();
         pipe_ends out = make_pipe();
         pipe_ends err = make_pipe();
@@ -65,6 +66,7 @@ public:
         pid_ = start({.in = in.read.get(),
                       .out = out.write.get(),
                       .err = err.write.get(),
+                      .new_group = own_group,
                       .setup =
                           [found] {
                               if (found != locks::usual && !without_locks_here(found)) _exit(126);
@@ -320,7 +322,13 @@ TEST_F(Lock, AStoppedGameHoldsAnotherUpForASecondAtMost) {
     ASSERT_TRUE(filler.is_open());
     while (write(filler.get(), "x", 1) == 1) {
     }
-    game stopped(dir_);
+    // The stopped game plays in a process group of its own, whose only way out is this test, its
+    // parent: a group that holds a stopped process and loses its last member whose parent is
+    // outside it in the session (the shell that started the test run, ending before the run
+    // does) is orphaned, and the system hangs up its stopped processes and continues them all.
+    // The test's own group may be orphaned so; the stopped game's group never is while the test
+    // runs.
+    game stopped(dir_, locks::usual, true);
     ASSERT_TRUE(stopped.type("\nGuest\n30\n500\n"));
     ASSERT_TRUE(wait_until([&filler] { return byte_locked(filler.get()); }, milliseconds(5)))
         << "the first game never took the lock";
@@ -352,6 +360,15 @@ TEST_F(Lock, AStoppedGameHoldsAnotherUpForASecondAtMost) {
         ended = true;
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     }
+    // Nothing woke the stopped game meanwhile: it has neither been continued nor ended.
+    siginfo_t since{};
+    ASSERT_EQ(waitid(P_PID, static_cast<id_t>(stopped.pid()), &since, WEXITED | WCONTINUED | WNOHANG | WNOWAIT), 0);
+    const pid_t woken = since.si_pid;
+    EXPECT_EQ(woken, 0) << "the stopped game "
+                        << (since.si_code == CLD_CONTINUED ? "was continued by signal "
+                            : since.si_code == CLD_EXITED  ? "exited with "
+                                                           : "ended by signal ")
+                        << since.si_status;
     kill(stopped.pid(), SIGKILL);
     kill(stopped.pid(), SIGCONT);
     EXPECT_EQ(other.told(), told_held);

@@ -33,6 +33,8 @@ pid_t start(const launch& how) {
     if (how.new_session) {
         setsid();
         ioctl(how.in, TIOCSCTTY, 0);
+    } else if (how.new_group) {
+        setpgid(0, 0);
     }
     const int fds[] = {how.in, how.out, how.err};
     for (int fd = 0; fd < 3; ++fd)

@@ -28,12 +28,13 @@ namespace fs = std::filesystem;
 
 // How a game is started: its standard streams (-1 leaves one closed; the caller keeps its own
 // descriptors), its folder, and whether it runs in a session of its own, with `in` as its
-// controlling terminal.
+// controlling terminal, or in a process group of its own in this session.
 struct launch {
     int in = -1;
     int out = -1;
     int err = -1;
     bool new_session = false;
+    bool new_group = false;
     std::function<void()> setup{};    // run in the child just before the game starts
     fs::path cwd{};                   // where it plays
     std::vector<std::string> args{};  // after the program's name
