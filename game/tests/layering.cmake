@@ -6,13 +6,15 @@
 #   game/logic/ alone: no header of the system's or of the platform layer's, and it tests no
 #   platform macro;
 # - no source file of the game, header or .cpp, tests a platform macro: each platform's code is a
-#   file of its own. The files that may are named in platform_tests below, each with its reason.
+#   file of its own. The files that may are named in platform_tests below, each with its reason;
+# - the code of one platform (game/platform/posix/, windows/ or web/) includes no header of
+#   another's, and the files that every platform shares (game/platform/*) none of any platform's.
 cmake_minimum_required(VERSION 3.25)
 # game/platform/system.h: the one header that names the system the game is built for, so that
 # the rest of the game asks it and never the macro.
 set(platform_tests platform/system.h)
 set(platform_macro
-    "^[ \t]*#[ \t]*(if|ifdef|ifndef|elif).*(_WIN32|_WIN64|__linux__|__unix__|__APPLE__|_MSC_VER|__MINGW)")
+    "^[ \t]*#[ \t]*(if|ifdef|ifndef|elif).*(_WIN32|_WIN64|__linux__|__unix__|__APPLE__|_MSC_VER|__MINGW|__EMSCRIPTEN__)")
 set(faults)
 
 file(GLOB_RECURSE logic_files RELATIVE ${GAME_DIR} ${GAME_DIR}/logic/*.h ${GAME_DIR}/logic/*.cpp)
@@ -43,6 +45,22 @@ foreach(file IN LISTS sources)
     file(STRINGS ${GAME_DIR}/${file} tests REGEX "${platform_macro}")
     foreach(line IN LISTS tests)
         list(APPEND faults "${file}: a source file tests a platform, where a file of its own should stand: ${line}")
+    endforeach()
+endforeach()
+foreach(file IN LISTS sources)
+    if(NOT file MATCHES "^platform/")
+        continue()
+    endif()
+    set(own "")
+    if(file MATCHES "^platform/([a-z0-9_]+)/")
+        set(own ${CMAKE_MATCH_1})
+    endif()
+    file(STRINGS ${GAME_DIR}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"game/platform/[a-z0-9_]+/")
+    foreach(line IN LISTS includes)
+        string(REGEX MATCH "game/platform/([a-z0-9_]+)/" named "${line}")
+        if(NOT CMAKE_MATCH_1 STREQUAL own)
+            list(APPEND faults "${file}: a platform's file includes another platform's, or a shared file one of a platform's: ${line}")
+        endif()
     endforeach()
 endforeach()
 foreach(file IN LISTS platform_tests)

@@ -1,0 +1,115 @@
+// SPDX-FileCopyrightText: 2026 the guessinggame authors
+// SPDX-License-Identifier: MIT
+
+// host: one run of the game, and what it is given as Module.host: the terminal, through the
+// console's line discipline, guess.txt in the browser's storage, the clock and its interruption.
+// The game's side is game/platform/web/host.cpp. No call throws: a failure of the storage comes
+// back as the code that says why (storage.js).
+
+import { codes, storageMessage } from './storage.js';
+
+// What a try of the log's lock finds, as logfile.cpp asks.
+const lockHad = 0;
+const lockHeld = 1;
+const lockNone = 2;
+
+export class Run {
+    constructor(console, storage, columns) {
+        this.console = console;
+        this.storage = storage;
+        this.columns = columns;
+        this.interrupted = false;
+        this.sleepers = new Set(); // how to wake each pause
+        this.logs = new Map(); // handle: { name, release } for each log opened
+        this.files = new Map(); // handle: { bytes, at } for each file read
+        this.handles = 0;
+    }
+
+    // Ends the game as an interruption ends it at a terminal: its waits end, and it winds up.
+    interrupt() {
+        if (this.interrupted) return;
+        this.interrupted = true;
+        for (const wake of this.sleepers) wake();
+        this.console.wake();
+    }
+
+    // What is left when the game has ended: no lock held, no file kept.
+    finish() {
+        for (const log of this.logs.values()) log.release?.();
+        this.logs.clear();
+        this.files.clear();
+    }
+
+    handle() {
+        this.handles += 1;
+        return this.handles;
+    }
+
+    host() {
+        const empty = new Uint8Array(0);
+        return {
+            write: (fd, bytes) => this.console.output(bytes),
+            columns: () => this.columns(),
+            inputReady: () => this.interrupted || this.console.ready(),
+            inputWait: () => this.console.wait(),
+            inputTake: (room) => (this.interrupted ? empty : this.console.take(room)),
+            interrupted: () => this.interrupted,
+            pause: (ms) => this.pause(ms),
+            storageMessage: (code) => storageMessage(code),
+
+            logOpen: async (name) => {
+                const code = await this.storage.open(name);
+                if (code !== codes.ok) return -code;
+                const handle = this.handle();
+                this.logs.set(handle, { name, release: null });
+                return handle;
+            },
+            logClose: (handle) => {
+                this.logs.get(handle)?.release?.();
+                this.logs.delete(handle);
+            },
+            logTryLock: async (handle) => {
+                const log = this.logs.get(handle);
+                const lock = await this.storage.tryLock(log.name);
+                if (lock === null) return lockNone;
+                if (lock.release === null) return lockHeld;
+                log.release = lock.release;
+                return lockHad;
+            },
+            logUnlock: (handle) => {
+                const log = this.logs.get(handle);
+                log.release?.();
+                log.release = null;
+            },
+            logAppend: (handle, bytes) => this.storage.append(this.logs.get(handle).name, bytes),
+
+            fileOpen: async (name) => {
+                const { code, bytes } = await this.storage.read(name);
+                if (code !== codes.ok) return -code;
+                const handle = this.handle();
+                this.files.set(handle, { bytes, at: 0 });
+                return handle;
+            },
+            fileRead: (handle, room) => {
+                const file = this.files.get(handle);
+                const part = file.bytes.subarray(file.at, file.at + room);
+                file.at += part.length;
+                return part;
+            },
+            fileClose: (handle) => this.files.delete(handle),
+        };
+    }
+
+    // Sleeps for ms milliseconds, or until the game is interrupted, if it has not been yet.
+    pause(ms) {
+        return new Promise((resolve) => {
+            const wake = () => {
+                clearTimeout(timer);
+                this.sleepers.delete(wake);
+                resolve();
+            };
+            const timer = setTimeout(wake, ms);
+            if (!this.interrupted) this.sleepers.add(wake);
+        });
+    }
+}

@@ -1,0 +1,218 @@
+// SPDX-FileCopyrightText: 2026 the guessinggame authors
+// SPDX-License-Identifier: MIT
+
+// The page's files, in the origin's own storage: the Origin Private File System where the
+// browser has it and lets a worker write a file in place (a sync access handle), IndexedDB
+// otherwise. Asked by storage.js, one call a message: { id, op, name, bytes }, answered with
+// { id, code, bytes }. The caller holds the file's lock around each call.
+// - append writes the bytes at the file's end, whole and flushed to the disk before it answers,
+//   or takes them out again and says why: a record is never torn, and costs the same however
+//   long the file is. In IndexedDB each record is an entry of its own, added in one transaction.
+// - read answers the whole file; open creates it if need be; clear empties it.
+'use strict';
+
+// The codes of storage.js.
+const ok = 0;
+const noneOffered = 1;
+const refused = 2;
+const full = 3;
+const failed = 4;
+const missing = 5;
+
+function codeOf(error) {
+    switch (error?.name) {
+        case 'QuotaExceededError':
+            return full;
+        case 'SecurityError':
+        case 'NotAllowedError':
+            return refused;
+        case 'NotFoundError':
+            return missing;
+        case 'NotSupportedError':
+            return noneOffered;
+        default:
+            return failed;
+    }
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+class PrivateFiles {
+    constructor(root) {
+        this.root = root;
+    }
+
+    // Runs use with an access handle of name's, closed after it. Another tab's handle of the file
+    // that is still open, as it closes, is waited for a moment.
+    async withHandle(name, create, use) {
+        const file = await this.root.getFileHandle(name, { create });
+        let handle;
+        for (let tries = 0; ; tries += 1) {
+            try {
+                handle = await file.createSyncAccessHandle();
+                break;
+            } catch (error) {
+                if (error?.name !== 'NoModificationAllowedError' || tries >= 100) throw error;
+                await sleep(10);
+            }
+        }
+        try {
+            return use(handle);
+        } finally {
+            handle.close();
+        }
+    }
+
+    async open(name) {
+        await this.root.getFileHandle(name, { create: true });
+    }
+
+    append(name, bytes) {
+        return this.withHandle(name, true, (handle) => {
+            const end = handle.getSize();
+            try {
+                const written = handle.write(bytes, { at: end });
+                if (written !== bytes.length) throw new DOMException('The record was cut short', 'QuotaExceededError');
+                handle.flush();
+            } catch (error) {
+                handle.truncate(end);
+                handle.flush();
+                throw error;
+            }
+        });
+    }
+
+    read(name) {
+        return this.withHandle(name, false, (handle) => {
+            const bytes = new Uint8Array(handle.getSize());
+            let at = 0;
+            while (at < bytes.length) {
+                const n = handle.read(bytes.subarray(at), { at });
+                if (n <= 0) break;
+                at += n;
+            }
+            return bytes.slice(0, at);
+        });
+    }
+
+    clear(name) {
+        return this.withHandle(name, true, (handle) => {
+            handle.truncate(0);
+            handle.flush();
+        });
+    }
+}
+
+// IndexedDB: one store whose entries are { name, bytes }, in the order they were added; a file
+// is the entries of its name, the first of them empty, made when the file is.
+class Database {
+    static open() {
+        return new Promise((resolve, reject) => {
+            const request = indexedDB.open('guessinggame', 1);
+            request.onupgradeneeded = () => {
+                request.result.createObjectStore('files', { autoIncrement: true }).createIndex('name', 'name');
+            };
+            request.onsuccess = () => resolve(new Database(request.result));
+            request.onerror = () => reject(request.error);
+            request.onblocked = () => reject(new DOMException('The database is held by an older page', 'InvalidStateError'));
+        });
+    }
+
+    constructor(db) {
+        this.db = db;
+    }
+
+    // Runs work on the store in one transaction: resolves to what work gives once it is stored.
+    transaction(mode, work) {
+        return new Promise((resolve, reject) => {
+            const transaction = this.db.transaction('files', mode, { durability: 'strict' });
+            const store = transaction.objectStore('files');
+            let result;
+            transaction.oncomplete = () => resolve(result);
+            transaction.onerror = () => reject(transaction.error);
+            transaction.onabort = () => reject(transaction.error ?? new DOMException('Aborted', 'AbortError'));
+            work(store, (value) => {
+                result = value;
+            });
+        });
+    }
+
+    open(name) {
+        return this.transaction('readwrite', (store) => {
+            store.index('name').count(name).onsuccess = (event) => {
+                if (event.target.result === 0) store.add({ name, bytes: new Uint8Array(0) });
+            };
+        });
+    }
+
+    append(name, bytes) {
+        return this.transaction('readwrite', (store) => store.add({ name, bytes }));
+    }
+
+    async read(name) {
+        const entries = await this.transaction('readonly', (store, give) => {
+            store.index('name').getAll(name).onsuccess = (event) => give(event.target.result);
+        });
+        if (entries.length === 0) throw new DOMException('No such file', 'NotFoundError');
+        const bytes = new Uint8Array(entries.reduce((sum, entry) => sum + entry.bytes.length, 0));
+        let at = 0;
+        for (const entry of entries) {
+            bytes.set(entry.bytes, at);
+            at += entry.bytes.length;
+        }
+        return bytes;
+    }
+
+    clear(name) {
+        return this.transaction('readwrite', (store) => {
+            store.index('name').openKeyCursor(name).onsuccess = (event) => {
+                const cursor = event.target.result;
+                if (cursor) {
+                    store.delete(cursor.primaryKey);
+                    cursor.continue();
+                } else {
+                    store.add({ name, bytes: new Uint8Array(0) });
+                }
+            };
+        });
+    }
+}
+
+// The storage, chosen at the first call: the private file system where a worker can write in
+// place, else IndexedDB; why neither, when neither can be had.
+let chosen = null;
+
+async function choose() {
+    let refusal = new DOMException('No storage', 'NotSupportedError');
+    if (self.navigator?.storage?.getDirectory && self.FileSystemFileHandle?.prototype?.createSyncAccessHandle) {
+        try {
+            return new PrivateFiles(await navigator.storage.getDirectory());
+        } catch (error) {
+            refusal = error;
+        }
+    }
+    if (self.indexedDB) {
+        try {
+            return await Database.open();
+        } catch (error) {
+            refusal = error;
+        }
+    }
+    throw refusal;
+}
+
+// One call at a time, in the order they came.
+let queue = Promise.resolve();
+
+self.onmessage = ({ data }) => {
+    const { id, op, name, bytes } = data;
+    queue = queue.then(async () => {
+        try {
+            chosen ??= choose();
+            const result = await (await chosen)[op](name, bytes);
+            self.postMessage({ id, code: ok, bytes: result });
+        } catch (error) {
+            self.postMessage({ id, code: codeOf(error) });
+        }
+    });
+};

@@ -1,0 +1,47 @@
+// SPDX-FileCopyrightText: 2026 the guessinggame authors
+// SPDX-License-Identifier: MIT
+
+// guess.txt in the browser: a file of the origin's own storage that the page keeps, each record
+// appended whole and stored before the game goes on, under a Web Lock that every tab of the page
+// takes alike.
+#include "game/platform/logfile.h"
+
+#include "game/platform/web/host.h"
+
+namespace guessinggame {
+
+struct logfile::native {
+    int handle;
+};
+
+// The page lets the file go as it goes.
+void logfile::native_deleter::operator()(native* state) const noexcept {
+    web::log_close(state->handle);
+    delete state;
+}
+
+std::error_code logfile::open_file(const std::string& path) {
+    const int handle = web::log_open(path.c_str());
+    if (handle < 0) return web::storage_code(-handle);
+    native_.reset(new native{handle});
+    return {};
+}
+
+logfile::lock_state logfile::try_lock() noexcept {
+    switch (web::log_try_lock(native_->handle)) {
+        case 0: return lock_state::had;
+        case 1: return lock_state::held;
+        default: return lock_state::none;
+    }
+}
+
+void logfile::unlock() noexcept { web::log_unlock(native_->handle); }
+
+void logfile::pause(int ms) noexcept { web::pause(ms); }
+
+// The page takes out again what it could not store whole.
+std::error_code logfile::append(std::string_view text) {
+    return web::storage_code(web::log_append(native_->handle, text.data(), text.size()));
+}
+
+}  // namespace guessinggame
