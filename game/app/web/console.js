@@ -170,12 +170,16 @@ export class Console {
         // Where the key's echo starts, found once the terminal has shown what came before it.
         const entry = { key, bytes, start: null, outputs: this.outputs };
         this.editing.push(entry);
-        this.write(() => {
-            this.term.write('', () => {
-                entry.start = this.cursor();
-            });
-            this.term.write(echoOf(key));
+        this.write(() => this.echo(entry));
+    }
+
+    // Echoes a key of the line, noting where its echo starts once the terminal has shown what
+    // came before it.
+    echo(entry) {
+        this.term.write('', () => {
+            entry.start = this.cursor();
         });
+        this.term.write(echoOf(entry.key));
     }
 
     endLine(feed) {
@@ -203,27 +207,29 @@ export class Console {
     }
 
     // Erases the last count keys of the line, and their echo. Once the terminal has shown the
-    // echo, the cursor goes back to where the first of them started and the screen is cleared
-    // from there: whatever width each character takes, and across wrapped rows. Were the game to
-    // have written since (type-ahead, while it stored a record), its text is kept, and each key
-    // is taken back by a backspace, a blank and a backspace, as Linux's terminal driver does.
+    // echo, the cursor goes back to where the line started, the screen is cleared from there and
+    // what is left of the line is echoed again: so each character shows as the terminal draws
+    // it, whatever its width, a combining mark joined to its letter, across wrapped rows. Were
+    // the game to have written since the line started (type-ahead, while it stored a record),
+    // its text is kept, and each key is taken back by a backspace, a blank and a backspace, as
+    // Linux's terminal driver does.
     erase(count) {
         if (count === 0) return;
+        const first = this.editing[0];
         const erased = this.editing.splice(this.editing.length - count, count);
-        const first = erased[0];
+        const kept = [...this.editing];
         const written = this.outputs !== first.outputs;
         this.write(() => {
             this.held = [];
             this.term.write('', () => {
-                let text;
                 if (written) {
-                    text = erased.map((entry) => '\b \b'.repeat(echoOf(entry.key).length)).join('');
+                    this.term.write(erased.map((entry) => '\b \b'.repeat(echoOf(entry.key).length)).join(''));
                 } else {
-                    text = this.moveTo(first.start) + '\x1b[J';
+                    this.term.write(`${this.moveTo(first.start)}\x1b[J`);
+                    for (const entry of kept) this.echo(entry);
                 }
                 const held = this.held;
                 this.held = null;
-                this.term.write(text);
                 for (const write of held) this.write(write);
             });
         });

@@ -49,7 +49,6 @@ const term = new window.Terminal({
     fontFamily: 'ui-monospace, "DejaVu Sans Mono", "Liberation Mono", Menlo, Consolas, monospace',
     fontSize: narrow.matches ? 12 : 15,
     scrollback: 10000,
-    screenReaderMode: true,
     theme: { background: '#0b1d12', foreground: '#e8f0e0', cursor: '#f2c230' },
 });
 const fit = new window.FitAddon.FitAddon();
