@@ -24,7 +24,9 @@ namespace {
 // Whether the standard library writes a floating-point number of type T with to_chars, in a
 // given precision: some do not (libc++ before its version 14, emscripten's among them).
 template <class T>
-concept writes_floating = requires(char* p, T x) { std::to_chars(p, p, x, std::chars_format::general, 6); };
+concept writes_floating = requires(char* p, T x) {
+    std::to_chars(p, p, x, std::chars_format::general, 6);
+};
 
 // x in the general notation with six significant digits: to_chars where the library has it,
 // else printf's %g, which writes the same text in the "C" locale that the game never changes.

@@ -20,7 +20,10 @@ export class Run {
         this.columns = columns;
         this.interrupted = false;
         this.sleepers = new Set(); // how to wake each pause
-        this.logs = new Map(); // handle: { name, release } for each log opened
+        // handle: { name, release, held, granted } for each log opened: the release of its lock
+        // while the game holds it; whether another held it at the last try; and the release of a
+        // lock that came while the game paused, for its next try.
+        this.logs = new Map();
         this.files = new Map(); // handle: { bytes, at } for each file read
         this.handles = 0;
     }
@@ -35,7 +38,10 @@ export class Run {
 
     // What is left when the game has ended: no lock held, no file kept.
     finish() {
-        for (const log of this.logs.values()) log.release?.();
+        for (const log of this.logs.values()) {
+            log.release?.();
+            log.granted?.();
+        }
         this.logs.clear();
         this.files.clear();
     }
@@ -61,18 +67,27 @@ export class Run {
                 const code = await this.storage.open(name);
                 if (code !== codes.ok) return -code;
                 const handle = this.handle();
-                this.logs.set(handle, { name, release: null });
+                this.logs.set(handle, { name, release: null, held: false, granted: null });
                 return handle;
             },
             logClose: (handle) => {
-                this.logs.get(handle)?.release?.();
+                const log = this.logs.get(handle);
+                log?.release?.();
+                log?.granted?.();
                 this.logs.delete(handle);
             },
             logTryLock: async (handle) => {
                 const log = this.logs.get(handle);
+                if (log.granted) {
+                    log.release = log.granted;
+                    log.granted = null;
+                    log.held = false;
+                    return lockHad;
+                }
                 const lock = await this.storage.tryLock(log.name);
                 if (lock === null) return lockNone;
-                if (lock.release === null) return lockHeld;
+                log.held = lock.release === null;
+                if (log.held) return lockHeld;
                 log.release = lock.release;
                 return lockHad;
             },
@@ -100,16 +115,34 @@ export class Run {
         };
     }
 
-    // Sleeps for ms milliseconds, or until the game is interrupted, if it has not been yet.
+    // Sleeps for ms milliseconds, or until the game is interrupted, if it has not been yet. The
+    // game pauses only while another tab holds its log's lock: the pause ends as soon as the
+    // lock comes, which the next try then takes. So a tab hands the lock to the next at once,
+    // and a tab behind others, whose timers the browser slows down, waits no longer than that.
     pause(ms) {
         return new Promise((resolve) => {
+            const stop = new AbortController();
             const wake = () => {
                 clearTimeout(timer);
+                stop.abort();
                 this.sleepers.delete(wake);
                 resolve();
             };
             const timer = setTimeout(wake, ms);
             if (!this.interrupted) this.sleepers.add(wake);
+            for (const log of this.logs.values()) {
+                if (!log.held || log.granted) continue;
+                this.storage.waitForLock(log.name, stop.signal).then((release) => {
+                    if (release === null) return;
+                    // A log closed meanwhile, or one that has a lock already, lets it go.
+                    if (log.granted || ![...this.logs.values()].includes(log)) {
+                        release();
+                        return;
+                    }
+                    log.granted = release;
+                    wake();
+                });
+            }
         });
     }
 }

@@ -91,6 +91,17 @@ export class Storage {
         });
     }
 
+    // Waits for name's lock until signal aborts the wait: its release once had, null when the
+    // wait was aborted first, or the browser has no locks.
+    waitForLock(name, signal) {
+        if (!globalThis.navigator?.locks) return Promise.resolve(null);
+        return new Promise((resolve) => {
+            navigator.locks
+                .request(lockName(name), { signal }, () => new Promise((release) => resolve(release)))
+                .catch(() => resolve(null));
+        });
+    }
+
     // Runs work under name's lock, waiting ms milliseconds at most for it; work(false) runs
     // without it when it cannot be had in time, or at all.
     async withLock(name, ms, work) {

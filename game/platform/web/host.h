@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
 
-// host: what the page that plays the game gives it: its terminal, guess.txt in the browser's storage, and interruptions.
+// host: what the page playing the game gives it: its terminal, guess.txt in its storage, interruptions.
 #pragma once
 
 #include <cstddef>

@@ -304,14 +304,10 @@ export class GamePage {
         await this.page.keyboard.up('Control');
     }
 
-    // Pastes text into the terminal, as from the clipboard.
+    // Pastes text into the terminal, as from the clipboard: through the terminal's own paste,
+    // which a paste event ends in (a synthetic paste event carries no text in every browser).
     async paste(text) {
-        await this.page.evaluate((pasted) => {
-            const data = new DataTransfer();
-            data.setData('text/plain', pasted);
-            const target = document.querySelector('.xterm-helper-textarea');
-            target.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
-        }, text);
+        await this.page.evaluate((pasted) => window.pageTerminal.paste(pasted), text);
     }
 
     // The terminal's rows as they show, once it has shown all it was given, blanks at their
@@ -390,6 +386,16 @@ export function layDownLog(browser, site, text) {
         worker.onmessage = ({ data }) => (data.code === 0 ? resolve() : reject(new Error(`storage code ${data.code}`)));
         worker.postMessage({ id: 1, op: 'append', name: 'guess.txt', bytes: new TextEncoder().encode(bytes) });
     }), text);
+}
+
+// guess.txt as the origin's storage holds it, read through the site's own worker; null when
+// there is none.
+export function readLog(browser, site) {
+    return GamePage.inOrigin(browser, site, () => new Promise((resolve) => {
+        const worker = new Worker('storage-worker.js');
+        worker.onmessage = ({ data }) => resolve(data.code === 0 ? new TextDecoder().decode(data.bytes) : null);
+        worker.postMessage({ id: 1, op: 'read', name: 'guess.txt' });
+    }));
 }
 
 // The e2e cases of game/tests/e2e/, with their texts as this platform gives them: the fixed
