@@ -74,11 +74,18 @@ export async function serve({ change } = {}) {
         response.end(body);
     });
     await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-    const origin = `http://127.0.0.1:${server.address().port}`;
+    const port = server.address().port;
+    const origin = `http://127.0.0.1:${port}`;
     return {
+        port,
         origin,
         url: `${origin}/`,
         blank: `${origin}${blankPath}`,
+        // The same site under another host name, which the browser maps to this server.
+        as(host) {
+            const named = `http://${host}:${port}`;
+            return { ...this, origin: named, url: `${named}/`, blank: `${named}${blankPath}` };
+        },
         asked,
         close: () => new Promise((resolve) => {
             server.close(resolve);
@@ -114,7 +121,8 @@ const isRoot = process.getuid?.() === 0;
 
 // A browser of its own: a profile, a home and a temporary folder made for it and removed with
 // it, and none of the machine's network services asked (the machine's network is closed).
-export async function launch({ browser = 'chrome' } = {}) {
+// args are Chromium's further arguments.
+export async function launch({ browser = 'chrome', args: more = [] } = {}) {
     const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'guessinggame-browser-'));
     const home = path.join(scratch, 'home');
     const tmp = path.join(scratch, 'tmp');
@@ -137,6 +145,7 @@ export async function launch({ browser = 'chrome' } = {}) {
                       '--disable-component-update', '--disable-sync'];
         // Chromium refuses to start as root with its sandbox; a player's browser keeps it.
         if (isRoot) args.push('--no-sandbox');
+        args.push(...more);
         instance = await puppeteer.launch({ executablePath: chromiumPath(), headless: true, userDataDir: profile, args, env });
     }
     return {

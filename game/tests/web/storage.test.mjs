@@ -10,7 +10,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
-import { GamePage, launch, playLines, readCase, serve, withoutEcho } from './harness.mjs';
+import { GamePage, launch, playLines, readCase, readLog, serve, withoutEcho } from './harness.mjs';
 
 let chrome;
 
@@ -263,5 +263,31 @@ describe('failures of the storage, each told once while the game plays on', () =
             assert.equal(log, '\nNAME:Guest\nAGE:30\nAMOUNT: RS.500\nBETAMOUNT1:1\n');
             assert.deepEqual(game.problems, []);
         });
+    });
+});
+
+describe('a site served over plain HTTP from another machine', () => {
+    test('plays, with guess.txt in IndexedDB, no locks and no offline copy', async () => {
+        // A name that is not localhost makes the page an insecure context, as a site served
+        // over HTTP from another machine is; the browser maps the name to the test's server.
+        const host = 'guessinggame.test';
+        const plain = await launch({ args: [`--host-resolver-rules=MAP ${host} 127.0.0.1`] });
+        const served = await serve();
+        const site = served.as(host);
+        try {
+            const context = await plain.browser.createBrowserContext();
+            const c = readCase('full_game');
+            const game = await GamePage.open(context, site);
+            assert.deepEqual(await game.page.evaluate(() => [window.isSecureContext, 'serviceWorker' in navigator, 'locks' in navigator]),
+                [false, false, false]);
+            const typed = await playLines(game, c.input);
+            assert.equal(withoutEcho(await game.stream(), typed), c.stdout);
+            assert.equal(await readLog(context, site), c.log);
+            assert.deepEqual(game.problems, []);
+            await context.close();
+        } finally {
+            await plain.close();
+            await served.close();
+        }
     });
 });
