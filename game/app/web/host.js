@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
 
-// host: one run of the game, and what it is given as Module.host: the terminal, through the
-// console's line discipline, guess.txt in the browser's storage, the clock and its interruption.
+// host: one run of the game, and what it is given as Module.host: the terminal, through its
+// line discipline (tty.js), guess.txt in the browser's storage, the clock and its interruption.
 // The game's side is game/platform/web/host.cpp. No call throws: a failure of the storage comes
 // back as the code that says why (storage.js).
 
@@ -14,8 +14,8 @@ const lockHeld = 1;
 const lockNone = 2;
 
 export class Run {
-    constructor(console, storage, columns) {
-        this.console = console;
+    constructor(tty, storage, columns) {
+        this.tty = tty;
         this.storage = storage;
         this.columns = columns;
         this.interrupted = false;
@@ -33,7 +33,7 @@ export class Run {
         if (this.interrupted) return;
         this.interrupted = true;
         for (const wake of this.sleepers) wake();
-        this.console.wake();
+        this.tty.wake();
     }
 
     // What is left when the game has ended: no lock held, no file kept.
@@ -54,11 +54,11 @@ export class Run {
     host() {
         const empty = new Uint8Array(0);
         return {
-            write: (fd, bytes) => this.console.output(bytes),
+            write: (fd, bytes) => this.tty.output(bytes),
             columns: () => this.columns(),
-            inputReady: () => this.interrupted || this.console.ready(),
-            inputWait: () => this.console.wait(),
-            inputTake: (room) => (this.interrupted ? empty : this.console.take(room)),
+            inputReady: () => this.interrupted || this.tty.ready(),
+            inputWait: () => this.tty.wait(),
+            inputTake: (room) => (this.interrupted ? empty : this.tty.take(room)),
             interrupted: () => this.interrupted,
             pause: (ms) => this.pause(ms),
             storageMessage: (code) => storageMessage(code),

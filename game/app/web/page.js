@@ -8,7 +8,7 @@
 // goes wrong outside the game is said once, in the status line below the terminal.
 
 import createGuessingGame from './guessinggame.js';
-import { Console } from './console.js';
+import { Tty } from './tty.js';
 import { Run } from './host.js';
 import { codes, Storage, storageMessage } from './storage.js';
 import { adoptInlineStyles } from './styles.js';
@@ -73,8 +73,8 @@ narrow.addEventListener('change', () => {
 view.addEventListener('click', () => term.focus());
 term.focus();
 
-const console = new Console(term);
-console.onWait = (waiting) => {
+const tty = new Tty(term);
+tty.onWait = (waiting) => {
     if (current) setState(waiting ? 'waiting' : 'running');
 };
 const storage = new Storage('storage-worker.js');
@@ -92,11 +92,11 @@ let current = null; // the game that runs: { run, done }
 // Starts the program with args after its name: a promise of its exit status once it has ended
 // (null when it could not run, which the status line says), which ended is told.
 function launch(args, ended) {
-    const run = new Run(console, storage, () => term.cols);
-    console.attach(run);
+    const run = new Run(tty, storage, () => term.cols);
+    tty.attach(run);
     const done = runProgram(run, args).then((status) => {
         run.finish();
-        console.attach(null);
+        tty.attach(null);
         current = null;
         setState('over');
         if (status !== null) ended(status);
@@ -109,8 +109,8 @@ function launch(args, ended) {
 
 async function runProgram(run, args) {
     // A game starts on a line of its own, as a shell's next prompt would.
-    await console.settled();
-    if (term.buffer.active.cursorX !== 0) console.output(new TextEncoder().encode('\n'));
+    await tty.settled();
+    if (term.buffer.active.cursorX !== 0) tty.output(new TextEncoder().encode('\n'));
     let module;
     try {
         const compiled = await program;
@@ -121,8 +121,8 @@ async function runProgram(run, args) {
                 return {};
             },
             // Standard error goes to the terminal, a line at a time, as at a terminal.
-            printErr: (line) => console.output(new TextEncoder().encode(`${line}\n`)),
-            print: (line) => console.output(new TextEncoder().encode(`${line}\n`)),
+            printErr: (line) => tty.output(new TextEncoder().encode(`${line}\n`)),
+            print: (line) => tty.output(new TextEncoder().encode(`${line}\n`)),
         });
     } catch (error) {
         say(`The game could not be loaded: ${error?.message ?? error}. Reloading the page tries again.`, true);

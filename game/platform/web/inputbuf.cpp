@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 
 // The game's input in the browser: the lines typed at the page's terminal, which keeps a
-// terminal's line discipline (game/app/web/console.js).
+// terminal's line discipline (game/app/web/tty.js).
 #include "game/platform/inputbuf.h"
 
 #include <ostream>

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
 
-// console: the line discipline of a terminal in its cooked mode, over the page's xterm.js.
+// tty: the line discipline of a terminal in its cooked mode, over the page's xterm.js.
 //
 // xterm.js hands on the keys as they are typed and shows only what it is given. A program at a
 // terminal reads whole lines, which the system's terminal driver assembles while it echoes the
@@ -37,7 +37,7 @@ function isBlank(entry) {
     return entry.key === ' ' || entry.key === '\t';
 }
 
-export class Console {
+export class Tty {
     // term: the xterm.js Terminal, whose keys this reads from now on.
     constructor(term) {
         this.term = term;
