@@ -364,10 +364,14 @@ export class GamePage {
             });
         });
         await this.click('Download guess.txt');
+        // The button comes back once the page has handed the file to the browser, or said why not.
         await this.page.waitForFunction(() => !document.getElementById('download').disabled, { polling: 20 });
-        const event = await Promise.race([done, new Promise((resolve) => setTimeout(() => resolve(null), 3000))]);
+        if (!(await this.status()).startsWith('guess.txt is downloaded')) {
+            await session.detach();
+            return null;
+        }
+        const event = await done;
         await session.detach();
-        if (event === null) return null;
         if (event.state !== 'completed') throw new Error(`the download was ${event.state}`);
         if (begun.suggestedFilename !== logName) throw new Error(`the download was named ${begun.suggestedFilename}`);
         return fs.readFileSync(path.join(downloads, event.guid));
