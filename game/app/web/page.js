@@ -42,6 +42,11 @@ function setState(state) {
 
 adoptInlineStyles(document);
 
+// A colour of the page's style sheet.
+function colour(name) {
+    return getComputedStyle(document.documentElement).getPropertyValue(name).trim();
+}
+
 const narrow = window.matchMedia('(max-width: 40rem)');
 const term = new window.Terminal({
     convertEol: true,
@@ -49,7 +54,7 @@ const term = new window.Terminal({
     fontFamily: 'ui-monospace, "DejaVu Sans Mono", "Liberation Mono", Menlo, Consolas, monospace',
     fontSize: narrow.matches ? 12 : 15,
     scrollback: 10000,
-    theme: { background: '#0b1d12', foreground: '#e8f0e0', cursor: '#f2c230' },
+    theme: Object.fromEntries(['background', 'foreground', 'cursor'].map((part) => [part, colour(`--terminal-${part}`)])),
 });
 const fit = new window.FitAddon.FitAddon();
 term.loadAddon(fit);
