@@ -158,7 +158,38 @@ describe('a reload', () => {
     }
 });
 
-for (const [store, prelude] of [['the private file system', null], ['IndexedDB', preludes.indexedDbOnly]]) {
+// Where the origin keeps guess.txt: its text in the private file system and in IndexedDB, null
+// where it is not, read there directly.
+function whereKept(context, site) {
+    return GamePage.inOrigin(context, site, async () => {
+        let files = null;
+        try {
+            const root = await navigator.storage.getDirectory();
+            files = await (await (await root.getFileHandle('guess.txt')).getFile()).text();
+        } catch {
+            // not there
+        }
+        const database = await new Promise((resolve) => {
+            const request = indexedDB.open('guessinggame');
+            request.onsuccess = () => {
+                const db = request.result;
+                if (!db.objectStoreNames.contains('files')) {
+                    resolve(null);
+                    return;
+                }
+                const all = db.transaction('files').objectStore('files').getAll();
+                all.onsuccess = () => {
+                    const entries = all.result.filter((entry) => entry.name === 'guess.txt');
+                    resolve(entries.length === 0 ? null : entries.map((entry) => new TextDecoder().decode(entry.bytes)).join(''));
+                };
+            };
+            request.onerror = () => resolve(null);
+        });
+        return { files, database };
+    });
+}
+
+for (const [store, prelude, kept] of [['the private file system', null, 'files'], ['IndexedDB', preludes.indexedDbOnly, 'database']]) {
     describe(`guess.txt in ${store}`, () => {
         test('two tabs playing at once keep every record of both, whole', async () => {
             await withSite(prelude, async (site, context) => {
@@ -191,6 +222,8 @@ for (const [store, prelude] of [['the private file system', null], ['IndexedDB',
                 }
                 const log = (await game.download(chrome.downloads)).toString('utf8');
                 assert.equal(log, c.log.slice(c.before.length));
+                const other = kept === 'files' ? 'database' : 'files';
+                assert.deepEqual(await whereKept(context, site), { [kept]: log, [other]: null });
                 assert.deepEqual(game.problems, []);
             });
         });
