@@ -18,6 +18,8 @@ unsigned keep_standard_open() noexcept { return 0; }
 
 consolebuf::consolebuf(int fd) : fd_(fd) { setp(buf_.data(), buf_.data() + buf_.size()); }
 
+// The header's, which changes the buffer's state on the other platforms.
+// NOLINTNEXTLINE(readability-make-member-function-const)
 bool consolebuf::put(const char* data, std::size_t size) noexcept {
     if (size > 0) web::write(fd_, data, size);
     return true;
