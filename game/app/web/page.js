@@ -119,16 +119,21 @@ async function runProgram(run, args) {
     let module;
     try {
         const compiled = await program;
-        module = await createGuessingGame({
+        // An instance that cannot be made fails the program's start, which would wait for it.
+        let refuse;
+        const refused = new Promise((resolve, reject) => {
+            refuse = reject;
+        });
+        module = await Promise.race([refused, createGuessingGame({
             host: run.host(),
             instantiateWasm: (imports, receive) => {
-                WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled));
+                WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled), refuse);
                 return {};
             },
             // Standard error goes to the terminal, a line at a time, as at a terminal.
             printErr: (line) => tty.output(new TextEncoder().encode(`${line}\n`)),
             print: (line) => tty.output(new TextEncoder().encode(`${line}\n`)),
-        });
+        })]);
     } catch (error) {
         say(`The game could not be loaded: ${error?.message ?? error}. Reloading the page tries again.`, true);
         return null;

@@ -49,8 +49,8 @@ const blankPath = '/blank-for-tests.html';
 
 // Serves the site on 127.0.0.1, with nothing but each file's type: no header that the site
 // could need. change(name, text) may give another text for a file (a test's own prelude to a
-// script, say). Every path asked is kept, in asked.
-export async function serve({ change } = {}) {
+// script, say), and a file named in missing is not found. Every path asked is kept, in asked.
+export async function serve({ change, missing = [] } = {}) {
     const asked = [];
     const server = http.createServer((request, response) => {
         const url = new URL(request.url, 'http://localhost');
@@ -62,7 +62,7 @@ export async function serve({ change } = {}) {
         }
         const name = url.pathname === '/' ? 'index.html' : decodeURIComponent(url.pathname.slice(1));
         const file = path.join(siteDir, name);
-        if (!file.startsWith(siteDir + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+        if (missing.includes(name) || !file.startsWith(siteDir + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
             response.writeHead(404, { 'content-type': 'text/plain' });
             response.end('not found');
             return;

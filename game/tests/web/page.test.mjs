@@ -168,6 +168,26 @@ describe('what the page loads', () => {
         }
     });
 
+    test('a game that cannot be loaded is said once, and the buttons still work', async () => {
+        const site = await serve({ missing: ['guessinggame.wasm'] });
+        const context = await chrome.browser.createBrowserContext();
+        try {
+            const game = await GamePage.open(context, site);
+            const told = 'The game could not be loaded: the server answered 404 Not Found. Reloading the page tries again.';
+            assert.equal(await game.status(), told);
+            assert.equal(await game.state(), 'over');
+            await game.click('New game');
+            await game.waitForState(['over']);
+            await game.page.waitForFunction(() => !document.getElementById('new-game').disabled, { polling: 20 });
+            assert.equal(await game.status(), told);
+            // The browser's own word on the missing file is all that went wrong.
+            assert.ok(game.problems.every((problem) => problem.includes('404')), game.problems.join('\n'));
+        } finally {
+            await context.close();
+            await site.close();
+        }
+    });
+
     test('once visited, it plays again without the network', async () => {
         await withGame(async (game, site) => {
             await game.page.evaluate(() => navigator.serviceWorker.ready);
