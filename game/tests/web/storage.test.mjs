@@ -142,6 +142,21 @@ describe('a reload', () => {
         });
     });
 
+    test('a tab closed mid-game keeps every record before it, none torn', async () => {
+        await withSite(null, async (site, context) => {
+            const game = await GamePage.open(context, site);
+            await game.paste(longGame('Guest', 1, 1000));
+            // Closed in its fifth round or later.
+            await game.page.waitForFunction(() => window.terminalWrites.join('').split('RULES OF THE GAME').length > 5, { polling: 5 });
+            await game.close();
+            const next = await GamePage.open(context, site);
+            const log = (await next.download(chrome.downloads)).toString('utf8');
+            const games = checkGames(log, [1], { finished: false });
+            assert.ok(games.get(1).bets >= 4 && games.get(1).bets < 1000, `the tab closed mid-game, after ${games.get(1).bets} bets`);
+            assert.deepEqual(next.problems, []);
+        });
+    });
+
     for (const ms of [20, 150, 600]) {
         test(`${ms} ms into a game typed ahead tears no record`, async () => {
             await withSite(null, async (site, context) => {
