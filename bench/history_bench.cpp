@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "bench/run.h"
-#include "game/logic/gamelog.h"
+#include "game/logic/log_writer.h"
 #include "game/logic/play.h"
 
 namespace {
@@ -41,7 +41,7 @@ std::uint64_t write_log(const fs::path& path, std::uint64_t size) {
     std::uint64_t games = 0;
     while (written < size) {
         std::ostringstream batch;
-        guessinggame::gamelog log(batch);
+        guessinggame::log_writer log(batch);
         for (int g = 0; g < 1000; ++g, ++games) {
             double balance = deposit(gen);
             log.header("Player" + std::to_string(player(gen)), 30, balance);

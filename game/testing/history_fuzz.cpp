@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/logic/history.h"
+#include "game/logic/history_report.h"
 #include "game/logic/utf8.h"
 
 namespace {
@@ -20,7 +20,7 @@ namespace {
 // The history of log, fed in blocks of block bytes, width columns wide.
 std::string history_of(std::string_view log, std::size_t block, int width) {
     std::ostringstream out;
-    guessinggame::history h(out);
+    guessinggame::history_report h(out);
     for (std::size_t at = 0; at < log.size(); at += block) h.feed(log.substr(at, block));
     h.finish(width);
     return out.str();
