@@ -80,13 +80,12 @@ int show_history(const options& asked, bool output_closed) {
     if (read_error) tell(std::cerr, asked.log, read_error.message());
     if (const std::error_code output_error = output_buffer.error()) {
         // A reader that leaves early (`| head`) has read what it wanted: the history ends
-        // silently, as cat's does, by SIGPIPE where there is one, and else with 0.
-        if (output_error == std::errc::broken_pipe) {
-            interrupt::end_by_broken_pipe();
-            return read_error ? EXIT_FAILURE : EXIT_SUCCESS;
+        // silently, as cat's does, by SIGPIPE where there is one, and else as if it had ended.
+        if (output_error != std::errc::broken_pipe) {
+            tell(std::cerr, "standard output", output_error.message());
+            return EXIT_FAILURE;
         }
-        tell(std::cerr, "standard output", output_error.message());
-        return EXIT_FAILURE;
+        interrupt::end_by_broken_pipe();
     }
     return read_error ? EXIT_FAILURE : EXIT_SUCCESS;
 }

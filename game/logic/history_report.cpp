@@ -197,7 +197,7 @@ void history_report::players_table(const std::vector<std::size_t>& order) {
             .right(figure::net_money(p.net).text(), money_width)
             .right(figure::money(p.best).text(), money_width)
             .end();
-        if (!flush_some()) return;
+        flush_some();
     }
 }
 
@@ -239,13 +239,12 @@ void history_report::chart(const std::vector<std::size_t>& order, int width) {
             text_.append(length, '#');
         }
         text_ += '\n';
-        if (!flush_some()) return;
+        flush_some();
     }
 }
 
-bool history_report::flush_some() {
+void history_report::flush_some() {
     if (text_.size() >= flush_at) flush();
-    return static_cast<bool>(out_);
 }
 
 void history_report::flush() {
@@ -262,7 +261,7 @@ int chart_width(const char* columns, int console) noexcept {
             !text.empty() && text.front() >= '0' && text.front() <= '9' && end == text.data() + text.size();
         // A whole number beyond an int is beyond max_width too.
         if (whole && ec == std::errc::result_out_of_range) return max_width;
-        if (whole && ec == std::errc{} && n >= 1) return std::min(n, max_width);
+        if (whole && n >= 1) return std::min(n, max_width);
     }
     if (console >= 1) return std::min(console, max_width);
     return 80;

@@ -15,8 +15,8 @@ namespace guessinggame {
 
 // Writes a log's history to out as the log is fed, a few kilobytes at a time: the games as they
 // end, then, at finish, the players from the highest net result down, a chart of their net
-// results, and how many lines were skipped. Each line of the tables and the chart is written as
-// it is made; once out fails, nothing more is made.
+// results, and how many lines were skipped. The lines of the tables and the chart are written
+// as they are made, a few kilobytes at a time: none is gathered.
 class history_report {
 public:
     explicit history_report(std::ostream& out);
@@ -29,8 +29,8 @@ private:
     void game(const game_summary& g);
     void players_table(const std::vector<std::size_t>& order);
     void chart(const std::vector<std::size_t>& order, int width);
-    // Writes the text made so far once there is enough of it; false once out has failed.
-    bool flush_some();
+    // Writes the text made so far once there is enough of it.
+    void flush_some();
     void flush();
 
     std::ostream& out_;

@@ -345,6 +345,19 @@ const log_case hand_written_logs[] = {
      "\xEF\xBB\xBF\r\nNAME:Guest\r\nAGE:30\r\nAMOUNT: RS.200\r\nBETAMOUNT1:50\r\nWON RS.500\r\nAMOUNT: RS.700\r\n"
      "CURRENT AMOUNT IN HAND: RS.700",
      two_players_history},
+    // Amounts of a million or more are wider than their columns, or fill them: one blank at
+    // least stays before each. A player too young, whose game is cut short: unfinished and
+    // inconsistent.
+    {"AmountsWiderThanTheirColumns",
+     "\nNAME:Millionaire\nAGE:12\nAMOUNT: RS.1234567\nBETAMOUNT1:1000000\nWON RS.10000000\nAMOUNT: RS.11234567\n",
+     games_heading +
+         "    1  Millionaire     1.23457e+06       1     1 1.12346e+07    +1e+07  unfinished, inconsistent\n"
+         "\n" +
+         players_heading +
+         "  Millionaire          1       1     1 1.23457e+06 1.12346e+07    +1e+07 1.12346e+07\n"
+         "\n"
+         "Net results, one # for about 312500\n"
+         "  Millionaire                                 |################################\n"},
     {"EmptyFile", "", "The log holds no games.\n"},
     {"NothingButGarbage", "AGE:30\nAMOUNT: RS.500\n\nplain text\r\n\x01\x02",
      "The log holds no games.\n"

@@ -83,10 +83,14 @@ TEST(LogPlayers, RanksByNetResult) {
     players.add(game_of("AlsoEven", 5, 5));
     players.add(game_of("AlsoLost", 300, 200));
     players.add(game_of("Huge", -big, big));
+    players.add(game_of("AlsoUnknown", -big, big));
+    players.add(game_of("AlsoUnknown", big, -big));
     ASSERT_TRUE(std::isnan(players[2].net));
+    ASSERT_TRUE(std::isnan(players[7].net));
     std::vector<std::string> order;
     for (const std::size_t place : players.by_net()) order.push_back(players[place].name);
-    EXPECT_EQ(order, (std::vector<std::string>{"Huge", "Won", "Even", "AlsoEven", "Lost", "AlsoLost", "Unknown"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"Huge", "Won", "Even", "AlsoEven", "Lost", "AlsoLost", "Unknown",
+                                               "AlsoUnknown"}));
 }
 
 // Names that all collide under the build's std::hash, as games played or a hand edit can plant
@@ -116,8 +120,9 @@ TEST(LogPlayers, NamesThatCollideInStdHashCostNoMore) {
     const std::uint64_t crafted_probes = probes_for(crafted);
     const std::uint64_t plain_probes = probes_for(plain);
     // A table at most half full looks at 1.5 slots a name found, and 2.5 a name added, on average.
-    EXPECT_LE(crafted_probes, 3 * 2 * count);
-    EXPECT_LE(plain_probes, 3 * 2 * count);
+    constexpr std::uint64_t most = std::uint64_t{3} * 2 * count;
+    EXPECT_LE(crafted_probes, most);
+    EXPECT_LE(plain_probes, most);
     EXPECT_LE(crafted_probes, plain_probes + plain_probes / 2);
 }
 
@@ -125,6 +130,7 @@ TEST(LogPlayers, NamesThatCollideInStdHashCostNoMore) {
 TEST(LogPlayers, TheKeyChangesNothingShown) {
     std::mt19937_64 gen(7);
     std::vector<game_summary> games;
+    games.reserve(500);
     for (int g = 0; g < 500; ++g)
         games.push_back(game_of("P" + std::to_string(gen() % 60), static_cast<double>(gen() % 100),
                                 static_cast<double>(gen() % 100)));

@@ -38,7 +38,7 @@ namespace {
 }
 
 // The first letter of a record's label, which picks the labels that a line may start with.
-[[nodiscard]] constexpr char first(log_record r) noexcept { return label_of(r).front(); }
+[[nodiscard]] consteval char first(log_record r) noexcept { return label_of(r).front(); }
 static_assert(first(log_record::age) == first(log_record::balance));
 
 // The decimal digits at p, and their value while they are few enough for it: lines ending
@@ -75,6 +75,9 @@ constexpr std::size_t count_digits = 18;
 // A name as a terminal may show it, after mask_controls: the controls that reorder text one
 // '?' each, and a tab a blank, so that its cells line up.
 void mask_for_tables(std::string& name) {
+    // A name of ASCII alone, as most are, without a tab, holds neither.
+    if (std::all_of(name.begin(), name.end(), [](char c) { return c != '\t' && static_cast<unsigned char>(c) < 0x80; }))
+        return;
     std::size_t to = 0;
     for (std::size_t at = 0; at < name.size();) {
         const utf8_char ch = utf8_first(std::string_view(name).substr(at));
@@ -193,7 +196,7 @@ inline const char* log_reader::read_line(const char* const line, const char* con
 template <log_record kind>
 inline const char* log_reader::amount_line(const char* line, const char* at, const char* end) {
     const digits whole = read_digits(at);
-    double value = static_cast<double>(whole.value);
+    auto value = static_cast<double>(whole.value);
     const char* stop = whole.end;
     if (whole.count(at) == 0 || whole.count(at) > whole_amount_digits || !is_line_end(*stop)) {
         stop = find_line_end(stop, end);

@@ -173,9 +173,9 @@ const rounds_case game_rounds[] = {
      "BET2:50\nBETAMOUNT2=50\nBETAMOUNT:50\nBETAMOUNTx:50\nBETAMOUNT-2:50\nBETAMOUNT2x:50\nBETAMOUNT2:\n"
      "BETAMOUNT2:50:5\nBETAMOUNT99999999999999999999:50\nAGE:\nAGE:x\nAGE:30 years\nAGE:-30\nAGE:+30\n"
      "AMOUNT: RS.\nAMOUNT: RS.+5\nAMOUNT: RS. 5\nAMOUNT: RS.5 \nAMOUNT: RS.0x10\nAMOUNT: RS.5:\nAMOUNT: RS.abc\n"
-     "AMOUNT:RS.5\nWON RS.\nLOST RS.--5\n" +
+     "AMOUNT:RS.5\nWON RS.\nLOST RS.--5\nNAME Guest\nLOSS RS.5\nWON\nCURRENT AMOUNT: RS.5\n" +
          round_lines(2, "50", false, "50", "850"),
-     2, 0, 850, true, 24},
+     2, 0, 850, true, 28},
     // A stake whose line is long, and more than 15 digits.
     {"AStakeOfManyLeadingZeros", round_lines(2, std::string(80, '0') + "50", false, "50", "850"), 2, 0, 850, true, 0},
     {"AnOutcomeLeftOut", "BETAMOUNT2:50\nAMOUNT: RS.850\n", 1, 0, 850, false, 0},
@@ -277,7 +277,7 @@ const name_case name_cases[] = {
      "a\xe2\x80\xa8"
      "b\xe2\x80\xa9",
      "a?b?"},
-    // Each control that reorders the text after it.
+    // Each control that reorders the text after it, which the test's texts hold on purpose.
     {"BidiMarks",
      "a\xe2\x80\x8e"
      "b\xe2\x80\x8f"
@@ -285,6 +285,7 @@ const name_case name_cases[] = {
      "d",
      "a?b?c?d"},
     {"BidiEmbeddingsAndOverrides",
+     // NOLINTNEXTLINE(misc-misleading-bidirectional)
      "\xe2\x80\xaa"
      "a\xe2\x80\xab"
      "b\xe2\x80\xac"
@@ -293,6 +294,7 @@ const name_case name_cases[] = {
      "e",
      "?a?b?c?d?e"},
     {"BidiIsolates",
+     // NOLINTNEXTLINE(misc-misleading-bidirectional)
      "\xe2\x81\xa6"
      "a\xe2\x81\xa7"
      "b\xe2\x81\xa8"
@@ -354,6 +356,23 @@ TEST(LogReader, RecordsAreAtMostMaxRecordBytes) {
     const std::string age = "AGE:" + std::string(log_reader::max_record - 6, '0') + "30";
     EXPECT_EQ(read_log(game + age + "\n").skipped, 0U);
     EXPECT_EQ(read_log(game + age + "0\n").skipped, 1U);
+}
+
+// A block of no bytes changes nothing, between the CR and the LF of one line end too.
+TEST(LogReader, AnEmptyBlockChangesNothing) {
+    const std::string log = "\nNAME:Guest\r\nAGE:30\r\nAMOUNT: RS.500\r\nCURRENT AMOUNT IN HAND: RS.500\r\n";
+    read_back r;
+    log_reader reader([&r](const game_summary& g) { r.games.push_back(g); });
+    ASSERT_EQ(log[11], '\r');
+    reader.feed("");
+    reader.feed(std::string_view(log).substr(0, 12));
+    reader.feed("");
+    reader.feed(std::string_view(log).substr(12, 20));
+    reader.feed("");
+    reader.feed(std::string_view(log).substr(32));
+    reader.finish();
+    r.skipped = reader.skipped();
+    EXPECT_TRUE(same_games(r, read_log(log)));
 }
 
 // However long a line, the reader keeps its first max_record + 1 bytes alone.

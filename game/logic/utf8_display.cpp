@@ -127,6 +127,8 @@ struct piece {
 }  // namespace
 
 int char_columns(char32_t c) noexcept {
+    // Below both tables' first ranges, as Latin, Greek and Cyrillic letters are: one column.
+    if (c < std::min(zero_width[0].first, double_width[0].first)) return 1;
     if (in(zero_width, c)) return 0;
     return in(double_width, c) ? 2 : 1;
 }

@@ -401,7 +401,10 @@ TEST_F(Process, HistoryToAReaderThatLeavesEarlyEndsSilently) {
         pipe_ends err = make_pipe();
         ASSERT_TRUE(out.read.is_open() && err.read.is_open());
         std::function<void()> setup = [] {};
-        if (ignored) setup = [] { std::signal(SIGPIPE, SIG_IGN); };
+        if (ignored)
+            setup = [] {
+                if (std::signal(SIGPIPE, SIG_IGN) == SIG_ERR) _exit(126);
+            };
         const pid_t pid =
             start({.out = out.write.get(), .err = err.write.get(), .setup = setup, .args = {"--history"}});
         out.write.reset();
