@@ -132,7 +132,7 @@ TEST(LogPlayers, TheKeyChangesNothingShown) {
     std::vector<game_summary> games;
     games.reserve(500);
     for (int g = 0; g < 500; ++g)
-        games.push_back(game_of("P" + std::to_string(gen() % 60), static_cast<double>(gen() % 100),
+        games.push_back(game_of("Player" + std::to_string(gen() % 60), static_cast<double>(gen() % 100),
                                 static_cast<double>(gen() % 100)));
     const auto ranked = [&games](hash_key key) {
         log_players players(key);
