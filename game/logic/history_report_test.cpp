@@ -358,6 +358,34 @@ const log_case hand_written_logs[] = {
          "\n"
          "Net results, one # for about 312500\n"
          "  Millionaire                                 |################################\n"},
+    // Net results of one or less: a gain keeps its sign and its bar, and the scale is given. A
+    // deposit of less than one is one that the game takes.
+    {"SmallNetResults",
+     "\nNAME:Tiny\nAGE:30\nAMOUNT: RS.0.5\nBETAMOUNT1:0.05\nWON RS.0.5\nAMOUNT: RS.1\nCURRENT AMOUNT IN HAND: RS.1\n"
+     "\nNAME:Tinier\nAGE:30\nAMOUNT: RS.0.5\nBETAMOUNT1:0.25\nLOST RS.0.25\nAMOUNT: RS.0.25\n"
+     "CURRENT AMOUNT IN HAND: RS.0.25\n",
+     games_heading +
+         "    1  Tiny                  0.5       1     1         1      +0.5\n"
+         "    2  Tinier                0.5       1     0      0.25     -0.25\n"
+         "\n" +
+         players_heading +
+         "  Tiny                 1       1     1        0.5         1      +0.5         1\n"
+         "  Tinier               1       1     0        0.5      0.25     -0.25      0.25\n"
+         "\n"
+         "Net results, one # for about 0.0142857\n"
+         "  Tiny                                      |###################################\n"
+         "  Tinier                  ##################|\n"},
+    // A player who pressed Enter at the name: the chart's name column is one column wide still.
+    {"AnEmptyName",
+     "\nNAME:\nAGE:30\nAMOUNT: RS.500\nBETAMOUNT1:10\nWON RS.100\nAMOUNT: RS.600\nCURRENT AMOUNT IN HAND: RS.600\n",
+     games_heading +
+         "    1                        500       1     1       600      +100\n"
+         "\n" +
+         players_heading +
+         "                       1       1     1        500       600      +100       600\n"
+         "\n"
+         "Net results, one # for about 2.7027\n"
+         "                                         |#####################################\n"},
     {"EmptyFile", "", "The log holds no games.\n"},
     {"NothingButGarbage", "AGE:30\nAMOUNT: RS.500\n\nplain text\r\n\x01\x02",
      "The log holds no games.\n"
@@ -422,6 +450,11 @@ TEST(HistoryReport, ChartWidth) {
         {nullptr, 5000, max_width},
         {"+40", 50, 50},
         {"0040", 0, 40},
+        {nullptr, 1, 1},
+        // The largest width, as the manual gives it.
+        {"1000", 0, 1000},
+        {"1001", 0, 1000},
+        {nullptr, 1001, 1000},
         // Beyond an int: the largest width, as a large int is; not a number below one, though.
         {"2147483647", 0, max_width},
         {"2147483648", 0, max_width},

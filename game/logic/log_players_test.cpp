@@ -55,6 +55,16 @@ TEST(LogPlayers, AddsUpEachPlayersGames) {
     EXPECT_EQ(ravi.best, -20);
 }
 
+// The best game is the first of those that left the most: a later one that left as much, written
+// as -0, leaves it as it was.
+TEST(LogPlayers, TheBestIsTheFirstOfTheMost) {
+    log_players players(hash_key{3, 4});
+    players.add(game_of("Ravi", 50, 0));
+    players.add(game_of("Ravi", 50, -0.0));
+    ASSERT_EQ(players[0].best, 0);
+    EXPECT_FALSE(std::signbit(players[0].best));
+}
+
 // Sums past the largest double are infinite; the net result is the games' own added up, so
 // that money too large to add both ways still nets out.
 TEST(LogPlayers, SumsTooLargeForADouble) {

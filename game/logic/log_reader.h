@@ -97,10 +97,8 @@ private:
     std::uint64_t games_ = 0;
 
     // The line that a block cut: its first max_record + 1 bytes, and a line feed after them
-    // once the line has ended. after_cr_: the last block ended in a CR, whose line feed, if the
-    // next block starts with one, belongs to it.
+    // once the line has ended.
     std::string carry_;
-    bool after_cr_ = false;
 
     // The game being read.
     bool open_ = false;

@@ -148,13 +148,21 @@ const rounds_case game_rounds[] = {
     {"AWholeAmountOfFifteenDigits",
      round_lines(2, "0", true, "0", "900") + "CURRENT AMOUNT IN HAND: RS.999999999999999\n", 2, 1, 999999999999999.0,
      false, 0},
+    {"AmountsOfNineteenAndTwentyDigits",
+     round_lines(2, "0000000000000000050", false, "00000000000000000050", "0000000000000000850") +
+         "CURRENT AMOUNT IN HAND: RS.99999999999999999999\n",
+     2, 0, 1e20, false, 0},
     {"Fractions", round_lines(2, "0.5", false, "0.5", "899.5") + round_lines(3, "99.5", false, "99.5", "800"), 3, 0,
      800, true, 0},
+    // Ten times a stake logged to six digits is not always the win logged to six digits, and a
+    // balance after it is rounded too: they add up within the rounding.
+    {"AWinOnAFractionalStake", round_lines(2, "1.23457", true, "12.3457", "912.346"), 2, 1, 912.346, true, 0},
     {"Exponents", round_lines(2, "5e1", false, "50", "8.5e2") + round_lines(3, "50", false, "5.0E+01", "800"), 3, 0,
      800, true, 0},
     // Rounds that do not add up, or come out of order.
     {"LostNotTheStake", round_lines(2, "50", false, "40", "860"), 2, 0, 860, false, 0},
     {"WonNotTenTimesTheStake", round_lines(2, "50", true, "400", "1300"), 2, 1, 1300, false, 0},
+    {"WonNotTenTimesATinyStake", round_lines(2, "0.0001", true, "0.05", "900.05"), 2, 1, 900.05, false, 0},
     {"BalanceOff", round_lines(2, "50", false, "50", "851"), 2, 0, 851, false, 0},
     {"StakeAboveTheBalance", round_lines(2, "901", true, "9010", "9910"), 2, 1, 9910, false, 0},
     {"BetNumberSkipped", round_lines(3, "50", false, "50", "850"), 2, 0, 850, false, 0},
@@ -173,9 +181,10 @@ const rounds_case game_rounds[] = {
      "BET2:50\nBETAMOUNT2=50\nBETAMOUNT:50\nBETAMOUNTx:50\nBETAMOUNT-2:50\nBETAMOUNT2x:50\nBETAMOUNT2:\n"
      "BETAMOUNT2:50:5\nBETAMOUNT99999999999999999999:50\nAGE:\nAGE:x\nAGE:30 years\nAGE:-30\nAGE:+30\n"
      "AMOUNT: RS.\nAMOUNT: RS.+5\nAMOUNT: RS. 5\nAMOUNT: RS.5 \nAMOUNT: RS.0x10\nAMOUNT: RS.5:\nAMOUNT: RS.abc\n"
-     "AMOUNT:RS.5\nWON RS.\nLOST RS.--5\nNAME Guest\nLOSS RS.5\nWON\nCURRENT AMOUNT: RS.5\n" +
+     "AMOUNT:RS.5\nWON RS.\nLOST RS.--5\nNAME Guest\nLOSS RS.5\nWON\nCURRENT AMOUNT: RS.5\n"
+     "BETAMOUNT9223372036854775808:50\n" +
          round_lines(2, "50", false, "50", "850"),
-     2, 0, 850, true, 28},
+     2, 0, 850, true, 29},
     // A stake whose line is long, and more than 15 digits.
     {"AStakeOfManyLeadingZeros", round_lines(2, std::string(80, '0') + "50", false, "50", "850"), 2, 0, 850, true, 0},
     {"AnOutcomeLeftOut", "BETAMOUNT2:50\nAMOUNT: RS.850\n", 1, 0, 850, false, 0},
@@ -326,9 +335,10 @@ TEST(LogReader, ALongLineIsReadByItsStart) {
     EXPECT_TRUE(reads_alike_in_any_blocks("\xEF\xBB\xBF" + log, 8));
 }
 
-// A record's line of max_record bytes is read; one of a byte more is no record, however it is
-// cut. It is the same amount, with more leading zeros.
-TEST(LogReader, RecordsAreAtMostMaxRecordBytes) {
+// A record's line of 1100 bytes, as the manual says, is read; one of a byte more is no record,
+// however it is cut. It is the same amount, with more leading zeros.
+TEST(LogReader, RecordsAreAtMost1100Bytes) {
+    ASSERT_EQ(log_reader::max_record, 1100U);
     const std::string game = "\nNAME:Guest\nAGE:30\nAMOUNT: RS.500\n";
     const auto closing = [](std::size_t length) {
         const std::string label = "CURRENT AMOUNT IN HAND: RS.";
@@ -356,6 +366,35 @@ TEST(LogReader, RecordsAreAtMostMaxRecordBytes) {
     const std::string age = "AGE:" + std::string(log_reader::max_record - 6, '0') + "30";
     EXPECT_EQ(read_log(game + age + "\n").skipped, 0U);
     EXPECT_EQ(read_log(game + age + "0\n").skipped, 1U);
+}
+
+// A balance adds up within 1e-5 of the sum of the amounts it is reckoned from, the rounding of
+// six digits, and no further.
+TEST(LogReader, ABalanceAddsUpWithinTheRounding) {
+    const auto consistent = [](const std::string& balance) {
+        const read_back r = read_log(
+            "\nNAME:Asha\nAGE:30\nAMOUNT: RS.40000\nBETAMOUNT1:999.95\nWON RS.9999.5\n"
+            "AMOUNT: RS." +
+            balance + "\n");
+        return r.games.at(0).consistent;
+    };
+    // 49999.5 is due: 50000.5, 1 off of a sum of 100000 (40000, 9999.5 and itself), is just
+    // within; 49998.5, 1 off of a sum a little smaller, is not.
+    EXPECT_TRUE(consistent("49999.5"));
+    EXPECT_TRUE(consistent("50000.5"));
+    EXPECT_FALSE(consistent("49998.5"));
+    EXPECT_FALSE(consistent("50000.6"));
+}
+
+// The youngest player the game lets in plays a game that adds up; one a year younger does not.
+TEST(LogReader, AgesFromTheGamesLimit) {
+    const auto consistent = [](int age) {
+        return read_log("\nNAME:Asha\nAGE:" + std::to_string(age) + "\nAMOUNT: RS.0.5\n").games.at(0).consistent;
+    };
+    EXPECT_TRUE(consistent(play::min_age));
+    EXPECT_TRUE(consistent(120));
+    EXPECT_FALSE(consistent(play::min_age - 1));
+    EXPECT_FALSE(consistent(0));
 }
 
 // A block of no bytes changes nothing, between the CR and the LF of one line end too.
