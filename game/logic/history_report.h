@@ -4,9 +4,11 @@
 // history_report: what --history shows of a log: its games, its players and a chart of their net results.
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/logic/log_players.h"
 #include "game/logic/log_reader.h"

@@ -18,15 +18,13 @@ namespace guessinggame {
 
 namespace {
 
+// A line ends at an LF or at a CR: the LF of CR LF then ends an empty line, which is nothing.
 [[nodiscard]] constexpr bool is_line_end(char c) noexcept { return c == '\n' || c == '\r'; }
 
-// A line ends at an LF or at a CR: the LF of CR LF then ends an empty line, which is nothing.
-// The first line end from p on, or end where there is none.
+// The first line end from p on, or end where there is none. Only the lines whose values are no
+// run of digits come here, and each is looked at once.
 [[nodiscard]] const char* find_line_end(const char* p, const char* end) noexcept {
-    const auto* const lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-    const char* const stop = lf != nullptr ? lf : end;
-    const auto* const cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(stop - p)));
-    return cr != nullptr ? cr : stop;
+    return std::find_if(p, end, is_line_end);
 }
 
 // The text from p to end.

@@ -26,8 +26,7 @@ struct game_summary {
     bool finished = false;   // it has its closing line
     bool consistent = true;  // its records add up and come in the game's order
 
-    // The money left less the deposit: too large for a double (infinite) where they are far
-    // apart, and the difference of two amounts that can be written is.
+    // The money left less the deposit: infinite where the two are too far apart for a double.
     [[nodiscard]] double net() const noexcept { return left - deposit; }
 };
 
@@ -67,9 +66,6 @@ public:
     [[nodiscard]] std::size_t carried() const noexcept { return carry_.size(); }
 
 private:
-    // Where the game is in the order of its records: the last record that took its place.
-    using expect = log_record;
-
     [[nodiscard]] const char* carry_on(const char* at, const char* end);
     void keep(const char* at, const char* end);
     void read_carried_line();
@@ -103,7 +99,7 @@ private:
     // The game being read.
     bool open_ = false;
     game_summary game_;
-    expect at_ = expect::name;
+    log_record at_ = log_record::name;  // where it is in the game's order: its last record in place
     double balance_ = 0;
     double stake_ = 0;
     double change_ = 0;  // what the last outcome did to the balance
