@@ -18,11 +18,12 @@ namespace guessinggame {
 // a bet, its outcome (won or lost) and the balance after it; and, when it ends through its
 // rounds, the closing line. Each record is one line: its label, its values, a line feed.
 enum class log_record : unsigned char { name, age, balance, bet, won, lost, closing };
+inline constexpr std::size_t log_records = static_cast<std::size_t>(log_record::closing) + 1;
 
-// Each record's label, which starts its line: "NAME:" + name, "AGE:" + age, "AMOUNT: RS." +
-// balance, "BETAMOUNT" + bet number + ':' + stake, "WON RS." + amount won (ten times the stake),
-// "LOST RS." + stake, "CURRENT AMOUNT IN HAND: RS." + balance.
-inline constexpr std::array<std::string_view, 7> log_labels = {
+// Each record's label, in log_record's order, which starts its line; its values follow with
+// nothing between: the name, the age, a balance, the bet's number and stake (parted by
+// bet_separator), the amount won (ten times the stake), the stake lost, the closing balance.
+inline constexpr std::array<std::string_view, log_records> log_labels = {
     "NAME:", "AGE:", "AMOUNT: RS.", "BETAMOUNT", "WON RS.", "LOST RS.", "CURRENT AMOUNT IN HAND: RS.",
 };
 [[nodiscard]] constexpr std::string_view label_of(log_record r) noexcept {
@@ -42,9 +43,9 @@ static_assert([] {
 // The game's order: for each record, the records that may come right after it in a game as
 // the game writes it. Nothing comes after the closing line.
 [[nodiscard]] constexpr unsigned record_bit(log_record r) noexcept { return 1U << static_cast<unsigned>(r); }
-inline constexpr std::array<unsigned, 7> log_order = [] {
+inline constexpr std::array<unsigned, log_records> log_order = [] {
     using enum log_record;
-    std::array<unsigned, 7> order{};
+    std::array<unsigned, log_records> order{};
     const auto after = [&order](log_record r) -> unsigned& { return order[static_cast<std::size_t>(r)]; };
     after(name) = record_bit(age);
     after(age) = record_bit(balance);
