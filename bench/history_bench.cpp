@@ -83,7 +83,7 @@ double median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
     const std::optional<int> mib =
-        argument(argc, argv, 512, "history_bench [MIB]   (the log's size in MiB, 512 if not given)");
+        argument(argc, argv, 512, "guessinggame_history_bench [MIB]   (the log's size in MiB, 512 if not given)");
     if (!mib) return 2;
     const fs::path dir = scratch("history_bench");
     const fs::path log = dir / "guess.txt";
@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
     std::vector<std::vector<double>> times(programs.size());
     for (const auto& argv_of : programs)
         if (!run(argv_of, "", dir, false).ok) {
-            std::cerr << "history_bench: " << argv_of[0] << " failed\n";
+            std::cerr << "guessinggame_history_bench: " << argv_of[0] << " failed\n";
             return 1;
         }
     for (int k = 0; k < runs; ++k)
