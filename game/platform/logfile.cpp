@@ -47,24 +47,28 @@ inline bool logfile::lock() {
 
 bool logfile::wait_for_lock() {
     using clock = std::chrono::steady_clock;
-    // Tried again until the limit, which an interruption shortens to the grace from the moment
-    // it is seen.
-    const auto started = clock::now();
-    auto limit = started + std::chrono::milliseconds(lock_wait_ms);
-    bool cut = false;
-    for (auto now = started;; now = clock::now()) {
-        if (!cut && interrupt::pending()) {
-            cut = true;
-            limit = std::min(limit, now + std::chrono::milliseconds(interrupt::grace_ms));
+    for (auto last = clock::now();;) {
+        // An interruption cuts what is left to the grace, from the moment it is seen.
+        if (!cut_ && interrupt::pending()) {
+            cut_ = true;
+            lock_left_ = std::min<clock::duration>(lock_left_, std::chrono::milliseconds(interrupt::grace_ms));
         }
-        if (now >= limit) {
+        if (lock_left_ <= clock::duration::zero()) {
             locking_ = false;
-            tell("another program holds its lock", "the rest of this game is written without it");
+            if (unlocked_appends_whole) {
+                tell("another program holds its lock", "the rest of this game is written without it");
+            } else {
+                native_.reset();
+                tell("another program holds its lock", "the rest of this game is not logged");
+            }
             return false;
         }
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(limit - now).count();
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(lock_left_).count();
         pause(static_cast<int>(std::min<decltype(left)>(left, lock_retry_ms)));
         const lock_state state = try_lock();
+        const auto now = clock::now();
+        lock_left_ -= now - last;
+        last = now;
         if (state != lock_state::held) return state == lock_state::had;
     }
 }
@@ -72,6 +76,8 @@ bool logfile::wait_for_lock() {
 bool logfile::record(std::string_view text) {
     if (!is_open()) return false;
     const bool locked = lock();
+    // A game that gave up the lock where writes without it are not whole has closed its log.
+    if (!is_open()) return false;
     const std::error_code error = append(text);
     if (locked) unlock();
     if (!error) return true;

@@ -69,6 +69,10 @@ struct logfile::native {
     int fd;
 };
 
+// O_APPEND puts each write at the file's end and writes it there whole, in one step: a record
+// written without the lock still never tears another's.
+const bool logfile::unlocked_appends_whole = true;
+
 // The file is closed as it goes.
 void logfile::native_deleter::operator()(native* state) const noexcept {
     close(state->fd);

@@ -17,6 +17,7 @@
 
 #include "game/logic/utf8.h"
 #include "game/platform/error.h"
+#include "game/platform/windows/errno_of.h"
 #include "game/platform/windows/handles.h"
 #include "game/platform/windows/line_ends.h"
 #include "game/platform/windows/windows_api.h"
@@ -39,12 +40,15 @@ unsigned keep_standard_open() noexcept {
 }
 
 struct consolebuf::native {
-    explicit native(int fd) noexcept : console(console_behind(fd)) {}
+    explicit native(int fd) noexcept
+        : console(console_behind(fd)),
+          handle(reinterpret_cast<HANDLE>(_get_osfhandle(fd))) {}  // NOLINT(performance-no-int-to-ptr)
     // Writes size bytes from data to the console: UTF-8 as UTF-16, split only between
     // characters, and line feeds as CR LF. No error when all of it was written.
     std::error_code put_console(const char* data, std::size_t size) noexcept;
 
     HANDLE console;               // the console behind fd, when there is one
+    HANDLE handle;                // fd's own handle, written when it is no console
     std::array<char, 3> carry{};  // the first bytes of a character split by the last write
     std::size_t carry_size = 0;
 };
@@ -104,11 +108,16 @@ bool consolebuf::put(const char* data, std::size_t size) noexcept {
         const expansion piece = expand_line_ends(text, std::span<char>(lines));
         text.remove_prefix(piece.taken);
         for (std::size_t done = 0; done < piece.made && !error_;) {
-            const int wrote = _write(fd_, lines.data() + done, static_cast<unsigned>(piece.made - done));
-            if (wrote > 0)
-                done += static_cast<std::size_t>(wrote);
+            // Straight to the handle, so that its error is told as the log's is: a reader gone is
+            // EPIPE, which the C runtime's _write would call EINVAL.
+            DWORD wrote = 0;
+            if (WriteFile(native_->handle, lines.data() + done, static_cast<DWORD>(piece.made - done), &wrote,
+                          nullptr) == 0)
+                error_ = errno_code(errno_of(GetLastError()));
+            else if (wrote == 0)
+                error_ = errno_code(EIO);
             else
-                error_ = errno_code(wrote < 0 ? errno : EIO);
+                done += wrote;
         }
     }
     return !error_;
