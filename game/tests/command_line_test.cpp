@@ -232,10 +232,10 @@ TEST_P(History, ReadsTheLogOrSaysWhyNot) {
             fs::create_directory(dir_ / file);
             break;
         case history_file::unreadable:
-            // Root reads any file: the game then runs as nobody, who may not.
+            // Root reads any file: the game then runs without that right.
             if (geteuid() == 0)
                 setup = [] {
-                    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(126);
+                    if (!drop_rights_over_files()) _exit(126);
                 };
             break;
         case history_file::read_error:
