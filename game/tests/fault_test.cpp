@@ -26,6 +26,7 @@
 #include <string_view>
 #include <thread>
 
+#include "game/platform/consolebuf.h"
 #include "game/testing/gamecheck.h"
 #include "game/testing/joining_thread.h"
 #include "game/tests/process.h"
@@ -392,7 +393,8 @@ TEST_P(Faulty, EndsSoundlyAndSaysWhatWentWrong) {
     EXPECT_TRUE(ends_as(run.status, c.dies_of, c.exit_code));
     EXPECT_EQ(run.told, c.errors);
 
-    const bool compared = c.console_is == expect::as_without_fault || c.log_is == expect::as_without_fault;
+    const bool compared = c.console_is == expect::as_without_fault || c.log_is == expect::as_without_fault ||
+                          c.log_is == expect::well_formed;
     const std::string clean_console = compared ? play_clean(c.input + c.rest, clean_dir) : "";
     switch (c.console_is) {
         case expect::as_without_fault: EXPECT_EQ(run.console, clean_console); break;
@@ -407,11 +409,17 @@ TEST_P(Faulty, EndsSoundlyAndSaysWhatWentWrong) {
             EXPECT_EQ(fifo ? run.log_read : log, c.log_text);
             break;
         }
-        case expect::well_formed:
+        case expect::well_formed: {
             EXPECT_EQ(log_fault(log), "") << log;
             EXPECT_EQ(count(log, "CURRENT AMOUNT IN HAND"), 1U) << log;
-            EXPECT_LT(count(log, "BETAMOUNT"), 100U) << "the game played on without its console";
+            // The console is lost at its first write, when its buffer is first full: the game
+            // ends at its next question, having taken at most the answer to a stake prompt that
+            // the write did not take.
+            const std::string first_write = clean_console.substr(0, consolebuf::buffer_size);
+            EXPECT_LE(count(log, "BETAMOUNT"), count(first_write, stake_prompt) + 1)
+                << "the game played on without its console";
             break;
+        }
         case expect::not_read: break;
     }
     // Whatever the file holds ends with a whole line.

@@ -303,6 +303,26 @@ TEST_F(Logfile, EachRecordGivesItsLockBack) {
     EXPECT_EQ(told_a.str() + told_b.str(), "");
 }
 
+// A lock taken says nothing of errno, which may hold what an earlier call left there, even the
+// EINVAL of a system without open-file-description locks: the record is written under the open
+// file description's lock all the same, and gives it back.
+TEST_F(Logfile, AStaleErrnoChangesNothingOfTheLock) {
+    const fs::path p = dir_ / "guess.txt";
+    std::ostringstream told;
+    logfile file(p.string(), told);
+    std::ostream log(&file);
+    const int probe = open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(probe, 0);
+    for (const std::string_view record : {"\nNAME:Bob\n", "AGE:30\n"}) {
+        errno = EINVAL;
+        log << record << std::flush;
+        EXPECT_TRUE(byte_free(probe)) << record;
+    }
+    close(probe);
+    EXPECT_EQ(contents(p), "\nNAME:Bob\nAGE:30\n");
+    EXPECT_EQ(told.str(), "");
+}
+
 // A lock that another program keeps is waited for once: it is told once, and the rest of the
 // game, that record with it, is written without it.
 TEST_F(Logfile, ALockHeldElsewhereIsToldOnceAndEveryRecordIsWritten) {
