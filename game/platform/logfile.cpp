@@ -47,7 +47,9 @@ inline bool logfile::lock() {
 
 bool logfile::wait_for_lock() {
     using clock = std::chrono::steady_clock;
-    for (auto last = clock::now();;) {
+    const auto started = clock::now();
+    long long size = file_size();
+    for (auto last = started;;) {
         // An interruption cuts what is left to the grace, from the moment it is seen.
         if (!cut_ && interrupt::pending()) {
             cut_ = true;
@@ -67,7 +69,14 @@ bool logfile::wait_for_lock() {
         pause(static_cast<int>(std::min<decltype(left)>(left, lock_retry_ms)));
         const lock_state state = try_lock();
         const auto now = clock::now();
-        lock_left_ -= now - last;
+        // A file that changed meanwhile had records of other games written: the lock was theirs
+        // for each, and the time no other program's. So it is for a record's first second, and
+        // only until an interruption, which nothing keeps waiting longer than the grace.
+        const long long size_now = file_size();
+        const bool others_wrote =
+            !cut_ && size_now >= 0 && size_now != size && now - started < std::chrono::milliseconds(lock_budget_ms);
+        if (!others_wrote) lock_left_ -= now - last;
+        size = size_now;
         last = now;
         if (state != lock_state::held) return state == lock_state::had;
     }

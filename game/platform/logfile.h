@@ -23,16 +23,16 @@ namespace guessinggame {
 // so that no other game's record lands between the two. A game waits for that lock one second
 // at most, all its records together, and after an interruption no longer than the grace that
 // the console's writes have; once that time is spent, another program holding the lock is told
-// once on `errors`, and the game waits for it no more. What it writes then depends on whether a
-// write lands whole at the file's end without the lock (unlocked_appends_whole): on POSIX
-// systems, where O_APPEND writes do, the rest of the game is written without the lock; on
-// Windows, where an append that is not under the lock can tear other games' records, nothing
-// more is written. From the first record that fails, nothing more is written: the file then
-// reads as a game that was cut short. What went wrong is told once, in one line, on `errors`.
-// On POSIX systems a FIFO is opened only while a reader has it open, and written to as a pipe
-// is; a reader that goes away is a failed write (EPIPE), and after an interruption a reader that
-// takes nothing more keeps the game waiting no longer than the console's does.
-// On Windows lines end in CR LF in the file, as text files there do.
+// once on `errors`, and the game waits for it no more. Before an interruption, a record's wait
+// while the file changes is no wait for another program, for its first second: other games hold
+// the lock a moment for each of their records, and a game waits for them as they write. What it writes then depends on
+// whether a write lands whole at the file's end without the lock (unlocked_appends_whole): on POSIX systems, where
+// O_APPEND writes do, the rest of the game is written without the lock; on Windows, where an append that is not under
+// the lock can tear other games' records, nothing more is written. From the first record that fails, nothing more is
+// written: the file then reads as a game that was cut short. What went wrong is told once, in one line, on `errors`. On
+// POSIX systems a FIFO is opened only while a reader has it open, and written to as a pipe is; a reader that goes away
+// is a failed write (EPIPE), and after an interruption a reader that takes nothing more keeps the game waiting no
+// longer than the console's does. On Windows lines end in CR LF in the file, as text files there do.
 class logfile : public std::streambuf {
 public:
     // Opens path for appending, creating it if need be. One that cannot be opened is told on
@@ -76,8 +76,10 @@ private:
     // Takes the log's lock, unless this game has given up on it: true once had.
     bool lock();
     // Waits for the log's lock that another program holds, within what is left of the game's
-    // time for it: true once had. When that time is spent, the game gives up locking and tells
-    // so once; where a write without the lock could tear other games' records, it closes the log.
+    // time for it (a stretch in which the file changed was other games' records, and costs none
+    // of it, in a record's first second and before an interruption): true once had. When that time is spent, the game
+    // gives up locking and tells so once; where a write without the lock could tear other games' records, it closes the
+    // log.
     bool wait_for_lock();
     void tell(std::string_view reason, std::string_view consequence);
 
@@ -90,6 +92,9 @@ private:
     [[nodiscard]] std::error_code append(std::string_view text);
     // One try of the log's lock, which never waits.
     [[nodiscard]] lock_state try_lock() noexcept;
+    // The file's size now, which every record that another game writes changes; -1 where it
+    // cannot be told.
+    [[nodiscard]] long long file_size() noexcept;
     void unlock() noexcept;
     // Sleeps for ms milliseconds, or until an interruption is caught, if none has been yet.
     static void pause(int ms) noexcept;
@@ -99,8 +104,8 @@ private:
     std::unique_ptr<native, native_deleter> native_;  // null while the log is not open
     // false once another program has kept the lock too long
     bool locking_ = true;
-    // What is left of the game's time for waiting for the lock, cut to the grace once an
-    // interruption is seen (cut_).
+    // What is left of the game's time for waiting for another program's lock, cut to the grace
+    // once an interruption is seen (cut_).
     std::chrono::steady_clock::duration lock_left_ = std::chrono::milliseconds(lock_budget_ms);
     bool cut_ = false;
 };

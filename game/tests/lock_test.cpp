@@ -506,6 +506,61 @@ TEST_F(Lock, AHolderThatLetsGoJustInTimeCostsAGameOneSecondInAll) {
     EXPECT_EQ(log_text(), log_text(clean));
 }
 
+// Other games' records cost a game none of its second: a writer of the test's own holds the
+// lock 800 ms at a time, writing a line every few milliseconds meanwhile, as a crowd of games
+// keeps it busy, and lets it go between. Each of the game's records comes just as the writer has
+// taken the lock: the game waits for it more than two seconds in all, says nothing, and writes
+// every record, each whole.
+TEST_F(Lock, OtherGamesRecordsCostNoneOfTheWait) {
+    const fs::path file = dir_ / "guess.txt";
+    std::ofstream(file).flush();
+    const descriptor appending(open(file.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+    ASSERT_TRUE(appending.is_open());
+    const byte_holder byte(file);
+    std::atomic<bool> done{false};
+    std::atomic<int> taken{0};
+    std::atomic<int> lines{0};
+    game g(dir_);
+    {
+        const joining_thread writer([&] {
+            while (!done) {
+                byte.take();
+                ++taken;
+                for (const auto until = clock::now() + milliseconds(800); !done && clock::now() < until;) {
+                    EXPECT_EQ(write(appending.get(), "OTHER\n", 6), 6);
+                    ++lines;
+                    std::this_thread::sleep_for(milliseconds(5));
+                }
+                byte.let_go();
+                std::this_thread::sleep_for(milliseconds(20));
+            }
+        });
+        // Each answer once the writer has just taken the lock, and its record written.
+        const struct {
+            std::string answer;
+            std::string logged;
+        } steps[] = {
+            {"\nGuest\n30\n500\n", "NAME:Guest"},
+            {"100\n", "BETAMOUNT1:100"},
+            {losing_guess() + "\nn\n", "CURRENT AMOUNT IN HAND"},
+        };
+        for (const auto& step : steps) {
+            const int before = taken;
+            ASSERT_TRUE(wait_until([&] { return taken > before; }, milliseconds(1)));
+            ASSERT_TRUE(g.type(step.answer));
+            ASSERT_TRUE(wait_until([&] { return log_text().find(step.logged) != std::string::npos; }, milliseconds(5)));
+        }
+        done = true;
+    }
+    g.end_input();
+    EXPECT_TRUE(ends_as(g.wait(), std::nullopt));
+    EXPECT_EQ(g.told(), "");
+    std::string log = log_text();
+    EXPECT_EQ(count(log, "OTHER\n"), static_cast<std::size_t>(lines));
+    for (auto at = log.find("OTHER\n"); at != std::string::npos; at = log.find("OTHER\n", at)) log.erase(at, 6);
+    EXPECT_EQ(log, header500 + "BETAMOUNT1:100\nLOST RS.100\nAMOUNT: RS.400\nCURRENT AMOUNT IN HAND: RS.400\n");
+}
+
 struct short_hold {
     const char* name;
     int sig;  // 0: none; else it comes at the stake prompt, and only the closing record waits

@@ -96,6 +96,11 @@ logfile::lock_state logfile::try_lock() noexcept {
 
 void logfile::unlock() noexcept { set_lock(native_->fd, F_UNLCK); }
 
+long long logfile::file_size() noexcept {
+    struct stat st {};
+    return fstat(native_->fd, &st) == 0 && S_ISREG(st.st_mode) ? static_cast<long long>(st.st_size) : -1;
+}
+
 void logfile::pause(int ms) noexcept {
     // Before an interruption its wake pipe ends the sleep; after one the pipe stays readable.
     pollfd wake{interrupt::pending() ? -1 : interrupt::wake_fd(), POLLIN, 0};

@@ -90,6 +90,11 @@ void logfile::unlock() noexcept {
     UnlockFileEx(native_->handle, 0, 1, 0, &at);
 }
 
+long long logfile::file_size() noexcept {
+    LARGE_INTEGER size{};
+    return GetFileSizeEx(native_->handle, &size) ? static_cast<long long>(size.QuadPart) : -1;
+}
+
 void logfile::pause(int ms) noexcept {
     // Before an interruption the console's control handler ends the sleep; after one its event
     // stays set. The game's thread has then seen the interruption.

@@ -107,14 +107,22 @@ def log(cwd):
 
 class WinePipes(unittest.TestCase):
     def test_games_at_once_keep_every_line_whole(self):
+        """Games at once wait for each other's records as long as it takes: however long that
+        is in all, none says that another program holds its lock, and none gives up its log."""
         where = folder("at_once")
-        games, rounds = 6, 600
+        games, rounds = 16, 1000
         running = [start(where) for _ in range(games)]
         for game in running:
             game.stdin.write(long_game(rounds).encode())
             game.stdin.close()
-        for game in running:
-            game.stdout.read()
+        outputs = [threading.Thread(target=game.stdout.read) for game in running]
+        for output in outputs:
+            output.start()
+        for game, output in zip(running, outputs):
+            self.assertEqual(game.stderr.read(), b"")
+            output.join()
+            game.stdout.close()
+            game.stderr.close()
             self.assertEqual(game.wait(timeout=300), 0)
         text = log(where).decode()
         self.assertTrue(text.endswith("\r\n"))
