@@ -417,6 +417,7 @@ TEST_P(Interrupted, EndsTheGameAtItsNextQuestion) {
 
 const interruption interruptions[] = {
     {"AtTheName", "Enter your name : ", 1, "", ""},
+    {"AtTheAge", "Enter age : ", 1, "", ""},
     {"AtTheThirdStake", stake_prompt, 3, two_lost + "BETAMOUNT3:1\nCURRENT AMOUNT IN HAND: RS.498\n", "498"},
     {"AtTheThirdNumber", number_prompt, 3, three_lost + "CURRENT AMOUNT IN HAND: RS.497\n", "497"},
     {"AtTheThirdPlayAgain", again, 3, three_lost + "CURRENT AMOUNT IN HAND: RS.497\n", "497"},

@@ -57,12 +57,7 @@ bool logfile::wait_for_lock() {
         }
         if (lock_left_ <= clock::duration::zero()) {
             locking_ = false;
-            if (unlocked_appends_whole) {
-                tell("another program holds its lock", "the rest of this game is written without it");
-            } else {
-                native_.reset();
-                tell("another program holds its lock", "the rest of this game is not logged");
-            }
+            lock_given_up();
             return false;
         }
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(lock_left_).count();
@@ -83,9 +78,9 @@ bool logfile::wait_for_lock() {
 }
 
 bool logfile::record(std::string_view text) {
-    if (!is_open()) return false;
-    const bool locked = lock();
-    // A game that gave up the lock where writes without it are not whole has closed its log.
+    const bool locked = is_open() && lock();
+    // A log that failed is closed, and so is one whose game gave up the lock where writes
+    // without it are not whole.
     if (!is_open()) return false;
     const std::error_code error = append(text);
     if (locked) unlock();

@@ -20,19 +20,22 @@ namespace guessinggame {
 // the same time. A record that can be written only in part is taken out of the file again, so
 // the file holds whole records, however full the disk. Where the file can be locked, each write
 // and its taking out happen under the log's lock, one that games on every platform take alike,
-// so that no other game's record lands between the two. A game waits for that lock one second
-// at most, all its records together, and after an interruption no longer than the grace that
-// the console's writes have; once that time is spent, another program holding the lock is told
-// once on `errors`, and the game waits for it no more. Before an interruption, a record's wait
-// while the file changes is no wait for another program, for its first second: other games hold
-// the lock a moment for each of their records, and a game waits for them as they write. What it writes then depends on
-// whether a write lands whole at the file's end without the lock (unlocked_appends_whole): on POSIX systems, where
-// O_APPEND writes do, the rest of the game is written without the lock; on Windows, where an append that is not under
-// the lock can tear other games' records, nothing more is written. From the first record that fails, nothing more is
-// written: the file then reads as a game that was cut short. What went wrong is told once, in one line, on `errors`. On
-// POSIX systems a FIFO is opened only while a reader has it open, and written to as a pipe is; a reader that goes away
-// is a failed write (EPIPE), and after an interruption a reader that takes nothing more keeps the game waiting no
-// longer than the console's does. On Windows lines end in CR LF in the file, as text files there do.
+// so that no other game's record lands between the two.
+// A game waits for that lock one second at most, all its records together, and after an
+// interruption no longer than the grace that the console's writes have. Before an
+// interruption, a record's wait while the file changes is no wait for another program, for its
+// first second: other games hold the lock a moment for each of their records, and a game waits
+// for them as they write. Once that time is spent, the game tells once on `errors` that another
+// program holds the lock, and waits for it no more; what it writes then is each platform's own
+// (lock_given_up). On POSIX systems, where an O_APPEND write lands whole at the file's end, it
+// writes the rest of the game without the lock; on Windows, where an append outside the lock
+// can tear other games' records, it writes nothing more.
+// From the first record that fails, nothing more is written: the file then reads as a game
+// that was cut short. What went wrong is told once, in one line, on `errors`.
+// On POSIX systems a FIFO is opened only while a reader has it open, and written to as a pipe
+// is; a reader that goes away is a failed write (EPIPE), and after an interruption a reader that
+// takes nothing more keeps the game waiting no longer than the console's does.
+// On Windows lines end in CR LF in the file, as text files there do.
 class logfile : public std::streambuf {
 public:
     // Opens path for appending, creating it if need be. One that cannot be opened is told on
@@ -66,9 +69,6 @@ private:
     static constexpr int lock_budget_ms = 1000;
     // How long a wait for it sleeps between tries.
     static constexpr int lock_retry_ms = 10;
-    // Whether a write without the lock lands whole at the file's end, whoever else appends: each
-    // platform's own.
-    static const bool unlocked_appends_whole;
 
     // Writes one record whole; false when it cannot, having told why unless the log had failed
     // already (at its opening, or at an earlier record).
@@ -90,6 +90,9 @@ private:
     // the file again, and it says why: platform_error::stalled for a reader that took nothing
     // more after an interruption, within the grace that the console's writes have too.
     [[nodiscard]] std::error_code append(std::string_view text);
+    // Tells that another program holds the lock, once the game has given up waiting for it, and
+    // what is then written: the rest of the game without the lock, or (closing the log) nothing.
+    void lock_given_up();
     // One try of the log's lock, which never waits.
     [[nodiscard]] lock_state try_lock() noexcept;
     // The file's size now, which every record that another game writes changes; -1 where it

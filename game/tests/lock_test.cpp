@@ -561,6 +561,39 @@ TEST_F(Lock, OtherGamesRecordsCostNoneOfTheWait) {
     EXPECT_EQ(log, header500 + "BETAMOUNT1:100\nLOST RS.100\nAMOUNT: RS.400\nCURRENT AMOUNT IN HAND: RS.400\n");
 }
 
+// A writer that never lets the lock go, though it writes all the while, keeps a record no
+// longer than two seconds: its first second is taken for other games' records, the next is the
+// game's one second for the lock. The game then says so and writes the rest without it.
+TEST_F(Lock, AWriterThatNeverLetsGoHoldsARecordUpForTwoSecondsAtMost) {
+    const fs::path file = dir_ / "guess.txt";
+    std::ofstream(file).flush();
+    const descriptor appending(open(file.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+    ASSERT_TRUE(appending.is_open());
+    const byte_holder byte(file);
+    byte.take();
+    std::atomic<bool> done{false};
+    std::atomic<int> lines{0};
+    game g(dir_);
+    {
+        const joining_thread writer([&] {
+            for (; !done; std::this_thread::sleep_for(milliseconds(5))) {
+                EXPECT_EQ(write(appending.get(), "OTHER\n", 6), 6);
+                ++lines;
+            }
+        });
+        ASSERT_TRUE(g.type("\nGuest\n30\n500\n100\n" + losing_guess() + "\nn\n"));
+        g.end_input();
+        EXPECT_TRUE(ends_as(g.wait(), std::nullopt));
+        done = true;
+    }
+    byte.let_go();
+    EXPECT_EQ(g.told(), told_held);
+    std::string log = log_text();
+    EXPECT_EQ(count(log, "OTHER\n"), static_cast<std::size_t>(lines));
+    for (auto at = log.find("OTHER\n"); at != std::string::npos; at = log.find("OTHER\n", at)) log.erase(at, 6);
+    EXPECT_EQ(log, header500 + "BETAMOUNT1:100\nLOST RS.100\nAMOUNT: RS.400\nCURRENT AMOUNT IN HAND: RS.400\n");
+}
+
 struct short_hold {
     const char* name;
     int sig;  // 0: none; else it comes at the stake prompt, and only the closing record waits

@@ -69,10 +69,6 @@ struct logfile::native {
     int fd;
 };
 
-// O_APPEND puts each write at the file's end and writes it there whole, in one step: a record
-// written without the lock still never tears another's.
-const bool logfile::unlocked_appends_whole = true;
-
 // The file is closed as it goes.
 void logfile::native_deleter::operator()(native* state) const noexcept {
     close(state->fd);
@@ -96,9 +92,15 @@ logfile::lock_state logfile::try_lock() noexcept {
 
 void logfile::unlock() noexcept { set_lock(native_->fd, F_UNLCK); }
 
+// O_APPEND puts each write at the file's end and writes it there whole, in one step: a record
+// written without the lock still never tears another's.
+void logfile::lock_given_up() { tell("another program holds its lock", "the rest of this game is written without it"); }
+
 long long logfile::file_size() noexcept {
+    // fstat fails only for a descriptor that is not open: st then stays no regular file.
     struct stat st {};
-    return fstat(native_->fd, &st) == 0 && S_ISREG(st.st_mode) ? static_cast<long long>(st.st_size) : -1;
+    [[maybe_unused]] const int rc = fstat(native_->fd, &st);
+    return S_ISREG(st.st_mode) ? static_cast<long long>(st.st_size) : -1;
 }
 
 void logfile::pause(int ms) noexcept {

@@ -51,10 +51,6 @@ struct logfile::native {
     HANDLE handle;
 };
 
-// An append is whole at the file's end only under the lock: Wine, for one, writes at an end that
-// it worked out itself, so that two games writing at once without it tear each other's lines.
-const bool logfile::unlocked_appends_whole = false;
-
 // The file is closed as it goes.
 void logfile::native_deleter::operator()(native* state) const noexcept {
     CloseHandle(state->handle);
@@ -88,6 +84,14 @@ logfile::lock_state logfile::try_lock() noexcept {
 void logfile::unlock() noexcept {
     OVERLAPPED at = lock_place();
     UnlockFileEx(native_->handle, 0, 1, 0, &at);
+}
+
+// An append is whole at the file's end only under the lock: Wine, for one, writes at an end that
+// it worked out itself, so that two games writing at once without it tear each other's lines.
+// The log is closed, as after a failed write.
+void logfile::lock_given_up() {
+    native_.reset();
+    tell("another program holds its lock", "the rest of this game is not logged");
 }
 
 long long logfile::file_size() noexcept {
