@@ -77,9 +77,8 @@ private:
     bool lock();
     // Waits for the log's lock that another program holds, within what is left of the game's
     // time for it (a stretch in which the file changed was other games' records, and costs none
-    // of it, in a record's first second and before an interruption): true once had. When that time is spent, the game
-    // gives up locking and tells so once; where a write without the lock could tear other games' records, it closes the
-    // log.
+    // of it, in a record's first second and before an interruption): true once had. When that
+    // time is spent, the game gives up locking (lock_given_up).
     bool wait_for_lock();
     void tell(std::string_view reason, std::string_view consequence);
 

@@ -49,9 +49,8 @@ namespace {
 // write to a reader that stalls after an interruption does on POSIX systems
 // (platform_error::stalled).
 std::error_code failed_write() noexcept {
-    const DWORD error = GetLastError();
     if (interrupt::pending()) return platform_error::stalled;
-    return errno_code(errno_of(error));
+    return errno_code(errno_of(GetLastError()));
 }
 
 }  // namespace
@@ -60,7 +59,7 @@ struct consolebuf::native {
     explicit native(int fd) noexcept
         : console(console_behind(fd)),
           handle(reinterpret_cast<HANDLE>(_get_osfhandle(fd))) {}  // NOLINT(performance-no-int-to-ptr)
-    // Write size bytes from data, to the console (UTF-8 as UTF-16, split only between
+    // Writes size bytes from data, to the console (UTF-8 as UTF-16, split only between
     // characters) or to the handle as bytes; line feeds as CR LF. No error when all of it was
     // written.
     std::error_code put_console(const char* data, std::size_t size) noexcept;
