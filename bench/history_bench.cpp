@@ -122,7 +122,7 @@ std::optional<std::vector<double>> side_by_side(const std::vector<std::vector<st
     std::vector<std::vector<double>> times(programs.size());
     for (const auto& argv_of : programs)
         if (!run(argv_of, "", dir, false).ok) {
-            std::cerr << "history_bench: " << argv_of[0] << " failed\n";
+            std::cerr << "guessinggame_history_bench: " << argv_of[0] << " failed\n";
             return std::nullopt;
         }
     for (int k = 0; k < runs; ++k)
@@ -158,7 +158,7 @@ void players_memory(const char* what, const std::vector<std::string>& names, con
 
 int main(int argc, char** argv) {
     const std::optional<int> mib =
-        argument(argc, argv, 512, "history_bench [MIB]   (the log's size in MiB, 512 if not given)");
+        argument(argc, argv, 512, "guessinggame_history_bench [MIB]   (the log's size in MiB, 512 if not given)");
     if (!mib) return 2;
     const fs::path dir = scratch("history_bench");
     const fs::path log = dir / "guess.txt";

@@ -123,9 +123,10 @@ int main(int argc, char* argv[]) {
     {
         logfile log_buffer("guess.txt", std::cerr);
         std::ostream log(&log_buffer);
-        // The generator is never seeded: every run draws the same winning numbers.
+        // The generator is never seeded: every run draws the same winning numbers. An
+        // interruption ends the game at its next question, whatever answers are typed ahead.
         play p(
-            input, output, log, [&screen] { screen.clear(); }, [] { return std::rand(); });
+            input, output, log, [&screen] { screen.clear(); }, [] { return std::rand(); }, interrupt::notice);
         p.game();
     }
     // A window opened for the game alone, or by a menu that asks with --hold, would close with
