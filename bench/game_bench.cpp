@@ -71,7 +71,7 @@ std::optional<long long> writes(const std::string& game, int rounds, const fs::p
 
 int main(int argc, char** argv) {
     const std::optional<int> given =
-        argument(argc, argv, 2000, "game_bench [ROUNDS]   (ROUNDS a positive whole number, 2000 if not given)");
+        argument(argc, argv, 2000, "guessinggame_bench [ROUNDS]   (ROUNDS a positive whole number, 2000 if not given)");
     if (!given) return 2;
     const int rounds = *given;
     const fs::path dir = scratch("game_bench");
@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
         fs::remove(dir / "guess.txt");
         const run_result r = run({game}, input, dir);
         if (!r.ok) {
-            std::cerr << "game_bench: the game did not finish a game\n";
+            std::cerr << "guessinggame_bench: the game did not finish a game\n";
             return 1;
         }
         times.push_back(r.seconds);

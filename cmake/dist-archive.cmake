@@ -3,8 +3,10 @@
 
 # Writes OUT_DIR/NAME.tar.gz, the source tarball: `git archive` of the commit HEAD below the
 # folder NAME/, less what .gitattributes marks export-ignore, every entry dated at the commit's
-# time; compressed by gzip with no file name and no time, so that every clone of one commit
-# gives the same bytes. Beside it NAME.tar.gz.sha256, in the form that `sha256sum -c` checks.
+# time, its files as committed (no line endings converted) and its modes 0644 and 0755, whatever
+# the maintainer's git settings say; compressed by gzip with no file name and no time, so that
+# every clone of one commit gives the same bytes. Beside it NAME.tar.gz.sha256, in the form that
+# `sha256sum -c` checks.
 # Changes not committed are not in the tarball: it says which there are.
 # -DGIT=git -DGZIP=gzip -DSOURCE_DIR= -DNAME=guessinggame-<version> -DOUT_DIR=
 execute_process(COMMAND ${GIT} -C ${SOURCE_DIR} status --porcelain
@@ -25,7 +27,8 @@ endif()
 set(tarball ${OUT_DIR}/${NAME}.tar.gz)
 file(REMOVE ${tarball} ${tarball}.sha256)
 execute_process(
-    COMMAND ${GIT} -C ${SOURCE_DIR} archive --format=tar --prefix=${NAME}/ ${commit}
+    COMMAND ${GIT} -C ${SOURCE_DIR} -c core.autocrlf=false -c tar.umask=022
+        archive --format=tar --prefix=${NAME}/ ${commit}
     COMMAND ${GZIP} -9 -n
     OUTPUT_FILE ${tarball}.part
     RESULTS_VARIABLE results)

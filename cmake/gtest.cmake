@@ -18,7 +18,10 @@ include(GoogleTest)
 # A GoogleTest program of ours, the one way each is added:
 #   guessinggame_add_test(NAME target SOURCES file... [LIBS library...])
 # It links LIBS and gtest_main, builds under our warnings, gives each of its tests to CTest, and
-# is one of the programs whose profiles the coverage report reads.
+# is one of the programs whose profiles the coverage report reads. A test whose name holds
+# FullDevice writes a log to /dev/full, whose lock every such test takes, in any program: CTest
+# runs those one at a time (the resource lock dev_full), so that under ctest -j none waits for
+# another's lock and says so.
 function(guessinggame_add_test)
     cmake_parse_arguments(PARSE_ARGV 0 arg "" "NAME" "SOURCES;LIBS")
     if(NOT arg_NAME OR NOT arg_SOURCES OR arg_UNPARSED_ARGUMENTS)
@@ -27,6 +30,8 @@ function(guessinggame_add_test)
     add_executable(${arg_NAME} ${arg_SOURCES})
     target_link_libraries(${arg_NAME} PRIVATE ${arg_LIBS} GTest::gtest_main)
     guessinggame_warnings(${arg_NAME})
-    gtest_discover_tests(${arg_NAME} DISCOVERY_MODE PRE_TEST)
+    gtest_discover_tests(${arg_NAME} DISCOVERY_MODE PRE_TEST TEST_FILTER "-*FullDevice*")
+    gtest_discover_tests(${arg_NAME} DISCOVERY_MODE PRE_TEST TEST_FILTER "*FullDevice*"
+        PROPERTIES RESOURCE_LOCK dev_full)
     set_property(GLOBAL APPEND PROPERTY GUESSINGGAME_TEST_PROGRAMS ${arg_NAME})
 endfunction()

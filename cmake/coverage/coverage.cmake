@@ -30,8 +30,6 @@ function(guessinggame_coverage_report)
     add_custom_target(guessinggame_coverage_profiles ALL
         COMMAND ${CMAKE_COMMAND} -E rm -rf ${GUESSINGGAME_COVERAGE_PROFILES}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${GUESSINGGAME_COVERAGE_PROFILES}
-        # Some tests run the game as another user: it writes its profile here too.
-        COMMAND chmod 1777 ${GUESSINGGAME_COVERAGE_PROFILES}
         VERBATIM)
     # The game and every test program that guessinggame_add_test made.
     get_property(tests GLOBAL PROPERTY GUESSINGGAME_TEST_PROGRAMS)

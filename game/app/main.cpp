@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/app/options.h"
-#include "game/logic/history.h"
+#include "game/logic/history_report.h"
 #include "game/logic/hold.h"
 #include "game/logic/play.h"
 #include "game/logic/screens.h"
@@ -48,7 +48,8 @@ int answer(const options& asked) {
 
 // Shows the history of the log that asked names: 0 once it has been read, 1 when it cannot be
 // read or the history cannot be written. The log is only ever read. Standard output is written
-// as the game writes its console, so a reader gone or a full disk is told as the game tells it.
+// as the game writes its console, so a full disk is told as the game tells it; a reader gone
+// ends the history without a word.
 int show_history(const options& asked, bool output_closed) {
     if (output_closed) {
         tell(std::cerr, "standard output", errno_code(EBADF).message());
@@ -63,7 +64,7 @@ int show_history(const options& asked, bool output_closed) {
     std::ios::sync_with_stdio(false);
     consolebuf output_buffer(1);
     std::ostream output(&output_buffer);
-    history h(output);
+    history_report h(output);
     // Blocks large enough that each read costs little, small enough to stay in the cache and to
     // keep the memory the history takes near the smallest program's.
     std::vector<char> block(std::size_t{128} << 10);
@@ -78,9 +79,13 @@ int show_history(const options& asked, bool output_closed) {
     output.flush();
     if (read_error) tell(std::cerr, asked.log, read_error.message());
     if (const std::error_code output_error = output_buffer.error()) {
-        tell(std::cerr, "standard output", output_error.message());
-        if (output_error == std::errc::broken_pipe) interrupt::end_by_broken_pipe();
-        return EXIT_FAILURE;
+        // A reader that leaves early (`| head`) has read what it wanted: the history ends
+        // silently, as cat's does, by SIGPIPE where there is one, and else as if it had ended.
+        if (output_error != std::errc::broken_pipe) {
+            tell(std::cerr, "standard output", output_error.message());
+            return EXIT_FAILURE;
+        }
+        interrupt::end_by_broken_pipe();
     }
     return read_error ? EXIT_FAILURE : EXIT_SUCCESS;
 }
@@ -118,9 +123,10 @@ int main(int argc, char* argv[]) {
     {
         logfile log_buffer("guess.txt", std::cerr);
         std::ostream log(&log_buffer);
-        // The generator is never seeded: every run draws the same winning numbers.
+        // The generator is never seeded: every run draws the same winning numbers. An
+        // interruption ends the game at its next question, whatever answers are typed ahead.
         play p(
-            input, output, log, [&screen] { screen.clear(); }, [] { return std::rand(); });
+            input, output, log, [&screen] { screen.clear(); }, [] { return std::rand(); }, interrupt::notice);
         p.game();
     }
     // A window opened for the game alone, or by a menu that asks with --hold, would close with

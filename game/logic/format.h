@@ -33,10 +33,12 @@ void append_int(std::string& out, long long n);
 // Whether text holds phrase, each '@' in it standing for the next of numbers (none negative)
 // in plain decimal: "be 18 years" is spelled by ("be @ years", {18}). It ties a fixed text to
 // the constants it spells out, so that a constant changed without its text fails to compile.
+// Only text's own characters are read: a view that ends inside a phrase or a number ends it
+// there. An empty phrase with no numbers is in every text, an empty one too.
 [[nodiscard]] constexpr bool spells(std::string_view text, std::string_view phrase,
                                     std::initializer_list<long long> numbers) noexcept {
     const auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
-    for (std::size_t start = 0; start < text.size(); ++start) {
+    for (std::size_t start = 0; start <= text.size(); ++start) {
         std::size_t at = start;
         const long long* next = numbers.begin();
         bool match = true;

@@ -100,7 +100,7 @@ TEST(Format, IntIsPlainDecimal) {
 // nor another number of the same digits.
 TEST(Format, SpellsFindsAPhraseWithItsNumbers) {
     struct {
-        const char* text = nullptr;
+        std::string_view text;
         const char* phrase = nullptr;
         std::initializer_list<long long> numbers;
         bool spelled = false;
@@ -120,6 +120,13 @@ TEST(Format, SpellsFindsAPhraseWithItsNumbers) {
         {"0 and 0", "@ and @", {0, 0}, true},
         {"get 10 times", "get @ times", {10}, true},
         {"", "@", {0}, false},
+        {"9 lives", "@ lives", {9}, true},
+        {"", "", {}, true},  // an empty phrase is in every text
+        {"abc", "", {}, true},
+        // Views that end before the text they lie in: what follows is not theirs.
+        {std::string_view("be 18 years", 10), "be @ years", {18}, false},
+        {std::string_view("be 18", 4), "be @", {18}, false},
+        {std::string_view("be 18x", 5), "be @", {18}, true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(spells(c.text, c.phrase, c.numbers), c.spelled) << c.text << " / " << c.phrase;

@@ -66,8 +66,15 @@ double play::stake_of(double balance, double typed) noexcept {
 }
 
 play::play(std::istream& input, std::ostream& output, std::ostream& logfile, clear_screen clear,
-           std::function<int()> draws)
-    : in_(input), out_(output), log_(logfile), clear_(std::move(clear)), draw_(std::move(draws)) {}
+           std::function<int()> draws, std::function<bool()> interrupted)
+    : in_(input),
+      out_(output),
+      log_(logfile),
+      clear_(std::move(clear)),
+      draw_(std::move(draws)),
+      interrupted_(std::move(interrupted)) {}
+
+bool play::ends_here() const { return !out_ || (interrupted_ && interrupted_()); }
 
 // Straight into the console stream's buffer, failing as the stream's own write does: a stream
 // that has failed takes nothing, and a piece that the buffer does not take whole makes it bad.
@@ -104,6 +111,7 @@ bool play::drop_line() {
 template <class T, class Check>
 std::optional<T> play::ask(std::string_view prompt, std::string_view tail, Check check) {
     for (;;) {
+        if (ends_here()) return std::nullopt;
         say(prompt);
         const std::optional<T> typed = read_number<T>(in_);
         refusal why{not_a_number};
@@ -132,10 +140,11 @@ void play::game() {
 
 // Name, age and deposit. False when the player is turned away or input ends.
 bool play::registration() {
+    if (ends_here()) return false;
     say("\nPRESS \"ENTER\n");
     // One key answers PRESS ENTER: any other character typed before Enter is taken with it,
     // and the rest of that line becomes the name. This is the game's own behaviour, kept.
-    if (!read_enter(in_)) return false;
+    if (!read_enter(in_) || ends_here()) return false;
     say("Enter your name : ");
     std::optional<std::string> typed_name = read_line(in_);
     if (!typed_name) return false;
@@ -187,6 +196,7 @@ void play::rounds() {
             say("You have no money to play ");
             return;
         }
+        if (ends_here()) return;
         say("\n\n-->Do you want to play again (y/n)? ");
         if (!(in_ >> choice) || (choice != 'y' && choice != 'Y')) return;
     }

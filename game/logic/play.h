@@ -11,21 +11,24 @@
 #include <string>
 #include <string_view>
 
-#include "game/logic/gamelog.h"
+#include "game/logic/log_writer.h"
 #include "game/logic/screens.h"
 
 namespace guessinggame {
 
 // One game, played over the streams it is given: it asks, reads the answers, draws, settles,
-// and writes the console's text to output and the game's records to logfile (see gamelog). It
+// and writes the console's text to output and the game's records to logfile (see log_writer). It
 // reads no more than each answer needs, and refuses an answer by saying why and asking again;
-// the end of input ends the game at whatever prompt it comes.
+// the end of input ends the game at whatever prompt it comes. So does, before each question,
+// an interruption, or a console that can no longer be written (output gone bad), however much
+// of the input is already there: answers typed ahead are not played after either.
 class play {
 public:
     // clear clears the console; draws gives the generator's next raw value, as std::rand does:
-    // a raw value r draws r % (highest - lowest + 1) + lowest.
+    // a raw value r draws r % (highest - lowest + 1) + lowest. interrupted, when given, says
+    // whether the game has been interrupted; it is asked before each question.
     play(std::istream& input, std::ostream& output, std::ostream& logfile, clear_screen clear,
-         std::function<int()> draws);
+         std::function<int()> draws, std::function<bool()> interrupted = {});
 
     // Runs the game to its end. It returns early, writing no farewell, for a player under age
     // and when input ends before the game is registered.
@@ -56,6 +59,9 @@ private:
     void say(std::string_view text);
     void say_money(double amount);
     void say_count(long long n);
+    // Whether the game ends before its next question, as at the end of input: interrupted, or
+    // its console lost.
+    [[nodiscard]] bool ends_here() const;
     // Drops the rest of a line that held no number; false when that ends the input.
     bool drop_line();
     // One question, asked until its answer is a number that check takes (see play.cpp).
@@ -73,9 +79,10 @@ private:
 
     std::istream& in_;
     std::ostream& out_;
-    gamelog log_;
+    log_writer log_;
     clear_screen clear_;
     std::function<int()> draw_;
+    std::function<bool()> interrupted_;
     std::string stake_prompt_;
 };
 

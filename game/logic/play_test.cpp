@@ -275,29 +275,155 @@ TEST(Play, ALogThatFailsChangesNothingOnTheConsole) {
     EXPECT_EQ(without.console, with_log.console);
 }
 
-// Takes no character: a console that is gone.
-class refusing_buf : public std::streambuf {
+// The answers of a game of 300 rounds of stake 1 on 7, typed ahead on one line after the
+// registration, as a player types ahead or a script pipes them. Each draw below loses.
+const std::string typed_ahead = [] {
+    std::string input = "\nGuest\n30\n500\n";
+    for (int round = 0; round < 300; ++round) input += "1 7 y ";
+    return input + "\n";
+}();
+const std::string two_lost =
+    header500 + "BETAMOUNT1:1\nLOST RS.1\nAMOUNT: RS.499\nBETAMOUNT2:1\nLOST RS.1\nAMOUNT: RS.498\n";
+const std::string three_lost = two_lost + "BETAMOUNT3:1\nLOST RS.1\nAMOUNT: RS.497\n";
+
+// A console that takes its first `room` bytes, then nothing: a write that it does not take
+// whole is its last. It counts what it is given after that.
+class console_with_room : public std::streambuf {
+public:
+    explicit console_with_room(std::size_t room) : room_(room) {}
+    [[nodiscard]] std::size_t offered_after_lost() const { return offered_after_lost_; }
+
 protected:
-    std::streamsize xsputn(const char* /*s*/, std::streamsize /*n*/) override { return 0; }
-    int_type overflow(int_type /*c*/) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char* /*s*/, std::streamsize n) override {
+        if (lost_) {
+            offered_after_lost_ += static_cast<std::size_t>(n);
+            return 0;
+        }
+        const auto taken = std::min(room_, static_cast<std::size_t>(n));
+        room_ -= taken;
+        lost_ = taken < static_cast<std::size_t>(n);
+        return static_cast<std::streamsize>(taken);
+    }
+    int_type overflow(int_type c) override {
+        const char ch = traits_type::to_char_type(c);
+        return xsputn(&ch, 1) == 1 ? c : traits_type::eof();
+    }
+
+private:
+    std::size_t room_;
+    bool lost_ = false;
+    std::size_t offered_after_lost_ = 0;
 };
 
-// A console that takes nothing is bad from the first text on, as a stream is whose write fails,
-// and the game's log is still kept whole.
-TEST(Play, AConsoleThatTakesNothingGoesBad) {
-    const std::string input = "\nGuest\n30\n500\n100\n7\ny\n20\n7\nn\n";
-    refusing_buf gone;
-    std::ostream console(&gone);
-    std::istringstream in(input);
+// Where a game's console takes no more: the text it takes, as much of the whole game's console
+// as comes before the k-th time that `at` is shown in it (less a byte where `less` says so),
+// and the log then.
+struct lost_console {
+    const char* name;
+    std::string at;
+    int k;  // 0: the console takes nothing at all
+    bool less;
+    std::string log;
+};
+
+class ConsoleLost : public testing::TestWithParam<lost_console> {};
+
+// A console that can no longer be written ends the game at its next question, however much of
+// the input is there: the question whose prompt it did not take is still answered (the stake
+// is logged, but never settled), the round under way is settled, and nothing more is given to
+// the lost console.
+TEST_P(ConsoleLost, EndsTheGameAtItsNextQuestion) {
+    const lost_console& c = GetParam();
+    std::ostringstream whole;
+    {
+        std::istringstream in(typed_ahead);
+        std::ostringstream log;
+        play p(
+            in, whole, log, [] {}, [] { return 0; });
+        p.game();
+    }
+    std::size_t room = 0;
+    for (int k = 0; k < c.k; ++k) room = whole.str().find(c.at, k == 0 ? 0 : room + 1);
+    ASSERT_NE(room, std::string::npos);
+    if (c.less) --room;
+    console_with_room lost(room);
+    std::ostream console(&lost);
+    std::istringstream in(typed_ahead);
     std::ostringstream log;
-    std::size_t next = 0;
-    const int raw[] = {2, 6};
     play p(
-        in, console, log, [] {}, [&] { return raw[next++]; });
+        in, console, log, [] {}, [] { return 0; });
     p.game();
     EXPECT_TRUE(console.bad());
-    EXPECT_EQ(log.str(), run(input, {3, 7}).log);
+    EXPECT_EQ(lost.offered_after_lost(), 0U);
+    EXPECT_EQ(log.str(), c.log);
 }
+
+const lost_console lost_consoles[] = {
+    {"TakingNothing", "", 0, false, ""},
+    {"UpToTheThirdStakePrompt", stake_prompt, 3, false, two_lost + "BETAMOUNT3:1\nCURRENT AMOUNT IN HAND: RS.498\n"},
+    {"ShortOfTheThirdStakePrompt", stake_prompt, 3, true, two_lost + "CURRENT AMOUNT IN HAND: RS.498\n"},
+    {"InTheThirdOutcome", "Bad Luck", 3, false, three_lost + "CURRENT AMOUNT IN HAND: RS.497\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Play, ConsoleLost, testing::ValuesIn(lost_consoles), by_row_name{});
+
+// A console that notes an interruption when it is given a prompt for the k-th time, as when
+// the player presses Ctrl-C while that prompt waits.
+class interrupting_console : public std::stringbuf {
+public:
+    interrupting_console(std::string prompt, int k) : prompt_(std::move(prompt)), left_(k) {}
+    [[nodiscard]] bool interrupted() const { return left_ == 0; }
+
+protected:
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        if (std::string_view(s, static_cast<std::size_t>(n)) == prompt_ && left_ > 0) --left_;
+        return std::stringbuf::xsputn(s, n);
+    }
+
+private:
+    std::string prompt_;
+    int left_;
+};
+
+struct interruption {
+    const char* name;
+    std::string prompt;
+    int k;
+    std::string log;
+    std::string farewell;  // the balance in it; empty when there is none
+};
+
+class Interrupted : public testing::TestWithParam<interruption> {};
+
+// An interruption ends the game before its next question, as the end of input would, though
+// the answers typed ahead would play the game on: the answer to the question it came at is
+// still taken, and a stake taken is logged but not settled.
+TEST_P(Interrupted, EndsTheGameAtItsNextQuestion) {
+    const interruption& c = GetParam();
+    interrupting_console watching(c.prompt, c.k);
+    std::ostream console(&watching);
+    std::istringstream in(typed_ahead);
+    std::ostringstream log;
+    play p(
+        in, console, log, [] {}, [] { return 0; }, [&watching] { return watching.interrupted(); });
+    p.game();
+    EXPECT_EQ(log.str(), c.log);
+    const std::string shown = fold_rules(watching.str());
+    if (c.farewell.empty())
+        EXPECT_EQ(shown.find(farewell_line()), std::string::npos) << shown;
+    else
+        EXPECT_TRUE(shown.ends_with(farewell_text(c.farewell))) << shown;
+}
+
+const interruption interruptions[] = {
+    {"AtTheName", "Enter your name : ", 1, "", ""},
+    {"AtTheAge", "Enter age : ", 1, "", ""},
+    {"AtTheThirdStake", stake_prompt, 3, two_lost + "BETAMOUNT3:1\nCURRENT AMOUNT IN HAND: RS.498\n", "498"},
+    {"AtTheThirdNumber", number_prompt, 3, three_lost + "CURRENT AMOUNT IN HAND: RS.497\n", "497"},
+    {"AtTheThirdPlayAgain", again, 3, three_lost + "CURRENT AMOUNT IN HAND: RS.497\n", "497"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Play, Interrupted, testing::ValuesIn(interruptions), by_row_name{});
 
 // The balance as the player sees it can be staked by typing it; anything written otherwise
 // that is above the balance stays above it.

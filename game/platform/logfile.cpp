@@ -47,31 +47,41 @@ inline bool logfile::lock() {
 
 bool logfile::wait_for_lock() {
     using clock = std::chrono::steady_clock;
-    // Tried again until the limit, which an interruption shortens to the grace from the moment
-    // it is seen.
     const auto started = clock::now();
-    auto limit = started + std::chrono::milliseconds(lock_wait_ms);
-    bool cut = false;
-    for (auto now = started;; now = clock::now()) {
-        if (!cut && interrupt::pending()) {
-            cut = true;
-            limit = std::min(limit, now + std::chrono::milliseconds(interrupt::grace_ms));
+    long long size = file_size();
+    for (auto last = started;;) {
+        // An interruption cuts what is left to the grace, from the moment it is seen.
+        if (!cut_ && interrupt::pending()) {
+            cut_ = true;
+            lock_left_ = std::min<clock::duration>(lock_left_, std::chrono::milliseconds(interrupt::grace_ms));
         }
-        if (now >= limit) {
+        if (lock_left_ <= clock::duration::zero()) {
             locking_ = false;
-            tell("another program holds its lock", "the rest of this game is written without it");
+            lock_given_up();
             return false;
         }
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(limit - now).count();
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(lock_left_).count();
         pause(static_cast<int>(std::min<decltype(left)>(left, lock_retry_ms)));
         const lock_state state = try_lock();
+        const auto now = clock::now();
+        // A file that changed meanwhile had records of other games written: the lock was theirs
+        // for each, and the time no other program's. So it is for a record's first second, and
+        // only until an interruption, which nothing keeps waiting longer than the grace.
+        const long long size_now = file_size();
+        const bool others_wrote =
+            !cut_ && size_now >= 0 && size_now != size && now - started < std::chrono::milliseconds(lock_budget_ms);
+        if (!others_wrote) lock_left_ -= now - last;
+        size = size_now;
+        last = now;
         if (state != lock_state::held) return state == lock_state::had;
     }
 }
 
 bool logfile::record(std::string_view text) {
+    const bool locked = is_open() && lock();
+    // A log that failed is closed, and so is one whose game gave up the lock where writes
+    // without it are not whole.
     if (!is_open()) return false;
-    const bool locked = lock();
     const std::error_code error = append(text);
     if (locked) unlock();
     if (!error) return true;

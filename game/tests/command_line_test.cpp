@@ -206,6 +206,7 @@ struct history_row {
     const char* name;
     history_file file = history_file::log;
     history_output output = history_output::pipe;
+    bool stdin_closed = false;
     std::optional<int> dies_of{};  // a signal the game dies of; when unset, it exits with exit_code
     int exit_code = 0;
     std::string shown{};  // standard output, exactly
@@ -232,10 +233,10 @@ TEST_P(History, ReadsTheLogOrSaysWhyNot) {
             fs::create_directory(dir_ / file);
             break;
         case history_file::unreadable:
-            // Root reads any file: the game then runs as nobody, who may not.
+            // Root reads any file: the game then runs without that right.
             if (geteuid() == 0)
                 setup = [] {
-                    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(126);
+                    if (!drop_rights_over_files()) _exit(126);
                 };
             break;
         case history_file::read_error:
@@ -257,8 +258,11 @@ TEST_P(History, ReadsTheLogOrSaysWhyNot) {
                         : c.output == history_output::closed    ? -1
                                                                 : out.write.get();
     if (c.output == history_output::pipe_without_reader) out.read.reset();
-    const pid_t pid = start(
-        {.in = in.read.get(), .out = console, .err = err.write.get(), .setup = setup, .args = {"--history", file}});
+    const pid_t pid = start({.in = c.stdin_closed ? -1 : in.read.get(),
+                             .out = console,
+                             .err = err.write.get(),
+                             .setup = setup,
+                             .args = {"--history", file}});
     in.read.reset();
     out.write.reset();
     err.write.reset();
@@ -273,18 +277,22 @@ TEST_P(History, ReadsTheLogOrSaysWhyNot) {
     EXPECT_FALSE(fs::exists(dir_ / "missing.txt"));
 }
 
+const std::string history_of_the_log =
+    "Games\n"
+    "    #  Name              Deposit  Rounds   Won      Left       Net\n"
+    "    1  Guest                 500       1     0       400      -100\n"
+    "\n"
+    "Players\n"
+    "  Name             Games  Rounds   Won  Deposited      Left       Net      Best\n"
+    "  Guest                1       1     0        500       400      -100       400\n"
+    "\n"
+    "Net results, one # for about 6.66667\n"
+    "  Guest ###############|\n";
+
 const history_row history_rows[] = {
-    {.name = "ALog",
-     .shown = "Games\n"
-              "    #  Name              Deposit  Rounds   Won      Left       Net\n"
-              "    1  Guest                 500       1     0       400      -100\n"
-              "\n"
-              "Players\n"
-              "  Name             Games  Rounds   Won  Deposited      Left       Net      Best\n"
-              "  Guest                1       1     0        500       400      -100       400\n"
-              "\n"
-              "Net results, one # for about 6.66667\n"
-              "  Guest ###############|\n"},
+    {.name = "ALog", .shown = history_of_the_log},
+    // A closed standard input is no closed standard output.
+    {.name = "ALogWithStdinClosed", .stdin_closed = true, .shown = history_of_the_log},
     {.name = "AMissingFile",
      .file = history_file::missing,
      .exit_code = 1,
@@ -309,11 +317,9 @@ const history_row history_rows[] = {
      .output = history_output::full_device,
      .exit_code = 1,
      .told = "guessinggame: standard output: No space left on device\n"},
-    // A reader gone is told, and then ends the game as a broken pipe does.
-    {.name = "StdoutWithoutAReader",
-     .output = history_output::pipe_without_reader,
-     .dies_of = SIGPIPE,
-     .told = "guessinggame: standard output: Broken pipe\n"},
+    // A reader gone has read what it wanted: the history ends without a word, as a broken pipe
+    // ends cat.
+    {.name = "StdoutWithoutAReader", .output = history_output::pipe_without_reader, .dies_of = SIGPIPE},
 };
 
 INSTANTIATE_TEST_SUITE_P(Process, History, testing::ValuesIn(history_rows), by_row_name{});
@@ -389,6 +395,35 @@ TEST_F(HistoryOfAFifo, ReadsNoMoreOnceItsOutputIsLost) {
     std::string told;
     EXPECT_TRUE(ends_as(wait_and_read_told(told), std::nullopt, 1));
     EXPECT_EQ(told, "guessinggame: standard output: No space left on device\n");
+}
+
+// --history | head -1: a reader that leaves after the first line, the history still being
+// written, ends it silently, as it ends cat: by SIGPIPE, or, where SIGPIPE is ignored, with 0.
+TEST_F(Process, HistoryToAReaderThatLeavesEarlyEndsSilently) {
+    std::string log;
+    for (int i = 0; i < 20000; ++i) log += history_log;  // far more history than a pipe holds
+    std::ofstream(dir_ / "guess.txt", std::ios::binary) << log;
+    for (const bool ignored : {false, true}) {
+        SCOPED_TRACE(ignored ? "SIGPIPE ignored" : "SIGPIPE at its default");
+        pipe_ends out = make_pipe();
+        pipe_ends err = make_pipe();
+        ASSERT_TRUE(out.read.is_open() && err.read.is_open());
+        std::function<void()> setup = [] {};
+        if (ignored)
+            setup = [] {
+                if (std::signal(SIGPIPE, SIG_IGN) == SIG_ERR) _exit(126);
+            };
+        const pid_t pid =
+            start({.out = out.write.get(), .err = err.write.get(), .setup = setup, .args = {"--history"}});
+        out.write.reset();
+        err.write.reset();
+        EXPECT_NE(read_from(out.read.get(), "\n").find("Games\n"), std::string::npos);
+        out.read.reset();
+        const std::string told = read_from(err.read.get());
+        EXPECT_TRUE(ends_as(wait_for(pid), ignored ? std::nullopt : std::optional<int>(SIGPIPE)));
+        EXPECT_EQ(told, "");
+    }
+    EXPECT_EQ(log_text(), log);
 }
 
 // A refusal that cannot be said, standard error being full, ends the program all the same, with

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <grp.h>
 #include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
@@ -27,6 +26,7 @@
 #include <string_view>
 #include <thread>
 
+#include "game/platform/consolebuf.h"
 #include "game/testing/gamecheck.h"
 #include "game/testing/joining_thread.h"
 #include "game/tests/process.h"
@@ -259,8 +259,9 @@ protected:
         }
     }
 
-    // In a mount namespace of the game's own, a /dev/null of mode 0622 stands over the real one,
-    // and the game runs as nobody, so that it can write /dev/null but not read it.
+    // In a mount namespace of the game's own, a /dev/null of mode 0222 stands over the real one,
+    // and the game runs without root's rights over files, so that it can write /dev/null but not
+    // read it.
     static void make_dev_null_unreadable(const fs::path& dir) {
         const auto fail = [](const char* what) {
             const std::string text =
@@ -270,14 +271,12 @@ protected:
         };
         const fs::path null = dir.parent_path() / "null";
         const descriptor stand_in(open(null.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
-        if (!stand_in.is_open() || fchmod(stand_in.get(), 0622) != 0) fail("the stand-in");
+        if (!stand_in.is_open() || fchmod(stand_in.get(), 0222) != 0) fail("the stand-in");
         // Private first: the stand-in must never show in the test's own namespace.
         if (unshare(CLONE_NEWNS) != 0) fail("unshare");
         if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) fail("a private /");
         if (mount(null.c_str(), "/dev/null", nullptr, MS_BIND, nullptr) != 0) fail("the bind mount");
-        const gid_t nogroup = 65534;
-        const uid_t nobody = 65534;
-        if (setgroups(0, nullptr) != 0 || setgid(nogroup) != 0 || setuid(nobody) != 0) fail("becoming nobody");
+        if (!drop_rights_over_files()) fail("dropping root's rights over files");
     }
 
     // Makes what the row says happen while the game plays.
@@ -387,8 +386,6 @@ TEST_P(Faulty, EndsSoundlyAndSaysWhatWentWrong) {
 #endif
     if (c.dev_null_unreadable) {
         if (geteuid() != 0) GTEST_SKIP() << "a /dev/null of another mode needs root, in a mount namespace";
-        // The game runs as nobody: its folder is open to all.
-        fs::permissions(game_dir, fs::perms::all);
     }
 
     const faulty_run run = play(c, game_dir);
@@ -396,7 +393,8 @@ TEST_P(Faulty, EndsSoundlyAndSaysWhatWentWrong) {
     EXPECT_TRUE(ends_as(run.status, c.dies_of, c.exit_code));
     EXPECT_EQ(run.told, c.errors);
 
-    const bool compared = c.console_is == expect::as_without_fault || c.log_is == expect::as_without_fault;
+    const bool compared = c.console_is == expect::as_without_fault || c.log_is == expect::as_without_fault ||
+                          c.log_is == expect::well_formed;
     const std::string clean_console = compared ? play_clean(c.input + c.rest, clean_dir) : "";
     switch (c.console_is) {
         case expect::as_without_fault: EXPECT_EQ(run.console, clean_console); break;
@@ -411,11 +409,17 @@ TEST_P(Faulty, EndsSoundlyAndSaysWhatWentWrong) {
             EXPECT_EQ(fifo ? run.log_read : log, c.log_text);
             break;
         }
-        case expect::well_formed:
+        case expect::well_formed: {
             EXPECT_EQ(log_fault(log), "") << log;
             EXPECT_EQ(count(log, "CURRENT AMOUNT IN HAND"), 1U) << log;
-            EXPECT_LT(count(log, "BETAMOUNT"), 100U) << "the game played on without its console";
+            // The console is lost at its first write, when its buffer is first full: the game
+            // ends at its next question, having taken at most the answer to a stake prompt that
+            // the write did not take.
+            const std::string first_write = clean_console.substr(0, consolebuf::buffer_size);
+            EXPECT_LE(count(log, "BETAMOUNT"), count(first_write, stake_prompt) + 1)
+                << "the game played on without its console";
             break;
+        }
         case expect::not_read: break;
     }
     // Whatever the file holds ends with a whole line.

@@ -235,6 +235,59 @@ TEST_F(Process, AnInterruptionFreesAGameBlockedOnAStalledConsole) {
     EXPECT_LT(count(log, "BETAMOUNT"), 300U) << log;
 }
 
+// An interruption is honoured at the next question, wherever the input stands: the answers of
+// 300 rounds typed ahead on one line are not played after it. The game waits in a write to a
+// console whose pipe is full (nobody reads it) when the signal comes; it settles at most the
+// bet under way, closes its log and dies of the signal.
+class InterruptedWithAnswersTypedAhead : public testing::WithParamInterface<int>, public Process {};
+
+TEST_P(InterruptedWithAnswersTypedAhead, EndsAtTheNextQuestion) {
+    const int sig = GetParam();
+    piped game = start_piped();
+    std::string input = "\nGuest\n30\n500\n";
+    for (int round = 0; round < 300; ++round) input += "1 7 y ";
+    ASSERT_EQ(send(game.input.get(), input + "\n"), 0);
+    EXPECT_TRUE(wait_until([&game] { return waits_in(game.pid, "pipe_write"); }, std::chrono::milliseconds(5)))
+        << "the game was not seen waiting in its write";
+    const std::size_t bets = count(log_text(), "BETAMOUNT");
+    kill(game.pid, sig);
+    EXPECT_TRUE(ends_as(wait_for(game.pid), sig));
+    const std::string log = log_text();
+    EXPECT_EQ(log_fault(log), "") << log;
+    EXPECT_EQ(count(log, "CURRENT AMOUNT IN HAND"), 1U) << log;
+    EXPECT_LE(count(log, "BETAMOUNT"), bets + 1) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Process, InterruptedWithAnswersTypedAhead, testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const testing::TestParamInfo<int>& row) { return std::string(sigabbrev_np(row.param)); });
+
+// The same at a terminal: Ctrl-C typed while the game waits in a write to a terminal that
+// nobody reads any more, the answers of 300 rounds typed ahead on one line.
+TEST_F(Process, CtrlCAtATerminalWithAnswersTypedAheadEndsAtTheNextQuestion) {
+    pty terminal = open_pty(O_NOCTTY);
+    ASSERT_TRUE(terminal.slave.is_open());
+    const int slave = terminal.slave.get();
+    const pid_t pid = start({.in = slave, .out = slave, .err = slave, .new_session = true});
+    terminal.slave.reset();
+    std::string line;
+    for (int round = 0; round < 300; ++round) line += "1 7 y ";
+    ASSERT_EQ(send(terminal.master.get(), "\nGuest\n30\n500\n" + line + "\n"), 0);
+    // A terminal's writer waits for room in wait_woken (its reader, in a poll, never does).
+    EXPECT_TRUE(wait_until([pid] { return waits_in(pid, "wait_woken"); }, std::chrono::milliseconds(5)))
+        << "the game was not seen waiting in its write";
+    const std::size_t bets = count(log_text(), "BETAMOUNT");
+    ASSERT_EQ(send(terminal.master.get(), "\x03"), 0);  // the terminal's interrupt character
+    const std::string screen = read_from(terminal.master.get());
+    terminal.master.reset();
+    EXPECT_TRUE(ends_as(wait_for(pid), SIGINT));
+    const std::string log = log_text();
+    EXPECT_EQ(log_fault(log), "") << log;
+    EXPECT_EQ(count(log, "CURRENT AMOUNT IN HAND"), 1U) << log;
+    EXPECT_LE(count(log, "BETAMOUNT"), bets + 1) << log;
+    EXPECT_NE(screen.find(farewell_line()), std::string::npos)
+        << screen.substr(screen.size() - std::min<std::size_t>(screen.size(), 2000));
+}
+
 // Whether the process sleeps, as /proc tells.
 bool asleep(pid_t pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");

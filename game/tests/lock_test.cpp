@@ -11,8 +11,10 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,12 +26,14 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <tuple>
 
+#include "game/testing/gamecheck.h"
 #include "game/testing/joining_thread.h"
 #include "game/tests/process.h"
 
@@ -96,8 +100,9 @@ public:
         return shown_.find(until) != std::string::npos;
     }
     // Waits for the game to end, reading what it shows and tells meanwhile; a game still
-    // running after a while is killed, and fails the test. Gives the status.
-    int wait() {
+    // running after a while (30 s) is killed, and fails the test. Gives the status, and the
+    // processor time that the game took in all where cpu is given.
+    int wait(std::chrono::microseconds* cpu = nullptr) {
         const auto limit = clock::now() + std::chrono::seconds(30);
         bool console_open = true;
         bool errors_open = true;
@@ -110,9 +115,24 @@ public:
             ADD_FAILURE() << "the game did not end";
             kill(pid_, SIGKILL);
         }
-        waitpid(pid_, &status, 0);
+        rusage usage{};
+        wait4(pid_, &status, 0, &usage);
         ended_ = true;
+        if (cpu != nullptr) *cpu = microseconds_of(usage.ru_utime) + microseconds_of(usage.ru_stime);
         return status;
+    }
+    // The processor time that the game has taken so far, as the system counts it, in its ticks.
+    [[nodiscard]] std::chrono::microseconds cpu_so_far() const {
+        std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
+        const std::string stat{std::istreambuf_iterator<char>(in), {}};
+        // After the name in parentheses: the state, then fields 4 to 13, then utime and stime.
+        std::istringstream fields(stat.substr(stat.rfind(") ") + 2));
+        std::string field;
+        for (int k = 3; k <= 13; ++k) fields >> field;
+        long long user = 0;
+        long long system = 0;
+        fields >> user >> system;
+        return std::chrono::microseconds((user + system) * 1000000 / sysconf(_SC_CLK_TCK));
     }
     [[nodiscard]] const std::string& shown() const { return shown_; }
     [[nodiscard]] const std::string& told() const { return told_; }
@@ -138,6 +158,10 @@ private:
         return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
     }
 
+    static std::chrono::microseconds microseconds_of(const timeval& t) {
+        return std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec);
+    }
+
     // Adds what fd has within ms to text; false once it is closed.
     static bool take(int fd, std::string& text, int ms) {
         pollfd p{fd, POLLIN, 0};
@@ -159,7 +183,13 @@ private:
 
 // A lock that another program holds of a file, taken by this process on a descriptor of its
 // own, and given back when it goes.
-enum class holder { flock_of_the_file, posix_lock_of_the_byte, posix_lock_of_the_file };
+enum class holder {
+    flock_of_the_file,
+    posix_lock_of_the_byte,
+    posix_lock_of_the_file,
+    posix_lock_of_the_byte_before,
+    posix_lock_of_the_byte_after
+};
 
 class held_lock {
 public:
@@ -170,9 +200,12 @@ public:
             return;
         }
         // l_len 0: to the end, however far.
-        const bool byte = how == holder::posix_lock_of_the_byte;
+        const off_t start = how == holder::posix_lock_of_the_byte          ? lock_byte
+                            : how == holder::posix_lock_of_the_byte_before ? lock_byte - 1
+                            : how == holder::posix_lock_of_the_byte_after  ? lock_byte + 1
+                                                                           : 0;
         struct flock lock {
-            .l_type = F_WRLCK, .l_whence = SEEK_SET, .l_start = byte ? lock_byte : 0, .l_len = byte ? 1 : 0, .l_pid = 0
+            .l_type = F_WRLCK, .l_whence = SEEK_SET, .l_start = start, .l_len = start == 0 ? 0 : 1, .l_pid = 0
         };
         EXPECT_EQ(fcntl(fd_.get(), F_SETLK, &lock), 0);
     }
@@ -201,6 +234,9 @@ const holder_case holders[] = {
     {"AFlockOfTheFile", holder::flock_of_the_file, false},
     {"APosixLockOfTheByte", holder::posix_lock_of_the_byte, true},
     {"APosixLockOfTheFile", holder::posix_lock_of_the_file, true},
+    // The games lock that one byte alone: a lock of the bytes beside it is no lock of theirs.
+    {"APosixLockOfTheByteBefore", holder::posix_lock_of_the_byte_before, false},
+    {"APosixLockOfTheByteAfter", holder::posix_lock_of_the_byte_after, false},
 };
 
 // A moment at which the lock is found held: every record of a scripted game, or only the
@@ -374,6 +410,280 @@ TEST_F(Lock, AStoppedGameHoldsAnotherUpForASecondAtMost) {
     EXPECT_EQ(other.told(), told_held);
     EXPECT_EQ(got, header500 + "BETAMOUNT1:100\nLOST RS.100\nAMOUNT: RS.400\nCURRENT AMOUNT IN HAND: RS.400\n");
 }
+
+// Another program's hold of the byte that games lock: an open-file-description lock on a
+// descriptor of its own, taken and let go as the test says.
+class byte_holder {
+public:
+    explicit byte_holder(const fs::path& file) : fd_(open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+        EXPECT_TRUE(fd_.is_open());
+    }
+    // Takes the byte, waiting for a game that has it to let go.
+    void take() const { EXPECT_EQ(request(F_OFD_SETLKW, F_WRLCK), 0); }
+    // Takes the byte if it is free now.
+    [[nodiscard]] bool try_take() const { return request(F_OFD_SETLK, F_WRLCK) == 0; }
+    void let_go() const { EXPECT_EQ(request(F_OFD_SETLK, F_UNLCK), 0); }
+    [[nodiscard]] off_t file_size() const {
+        struct stat st {};
+        return fstat(fd_.get(), &st) == 0 ? st.st_size : -1;
+    }
+
+private:
+    [[nodiscard]] int request(int command, short type) const {
+        struct flock lock {
+            .l_type = type, .l_whence = SEEK_SET, .l_start = lock_byte, .l_len = 1, .l_pid = 0
+        };
+        return fcntl(fd_.get(), command, &lock);
+    }
+
+    descriptor fd_;
+};
+
+// A holder that keeps the byte for just under the second that a record may wait for it on its
+// own, then lets it go for one record and takes it back at once, over and over: a game that
+// waited a second a record for it would wait that long for every record.
+class just_in_time_holder {
+public:
+    explicit just_in_time_holder(const fs::path& file) : byte_(file) {
+        byte_.take();
+        thread_.emplace([this] { hold(); });
+    }
+    ~just_in_time_holder() {
+        done_ = true;
+        thread_.reset();
+    }
+    just_in_time_holder(const just_in_time_holder&) = delete;
+    just_in_time_holder& operator=(const just_in_time_holder&) = delete;
+    just_in_time_holder(just_in_time_holder&&) = delete;
+    just_in_time_holder& operator=(just_in_time_holder&&) = delete;
+
+private:
+    void hold() {
+        while (!done_) {
+            for (const auto until = clock::now() + milliseconds(900); !done_ && clock::now() < until;)
+                std::this_thread::sleep_for(milliseconds(1));
+            const off_t before = byte_.file_size();
+            byte_.let_go();
+            // Taken back as soon as a record has been written under the lock; F_OFD_SETLKW waits
+            // while the game still holds it.
+            while (!done_ && byte_.file_size() == before) std::this_thread::sleep_for(std::chrono::microseconds(100));
+            byte_.take();
+        }
+        byte_.let_go();
+    }
+
+    byte_holder byte_;
+    std::atomic<bool> done_{false};
+    std::optional<joining_thread> thread_;
+};
+
+// The game waits for the lock one second in all, whatever the records: a holder that lets go
+// just in time for each record costs it a second once, not one each time. The game then says
+// once that another program holds its lock, and writes the rest of its records without it, each
+// whole. Its 901 records would take it some fourteen minutes if each waited its second; the test
+// gives it 30 seconds.
+TEST_F(Lock, AHolderThatLetsGoJustInTimeCostsAGameOneSecondInAll) {
+    const std::string script = long_game(300);
+    const fs::path clean = dir_ / "clean";
+    fs::create_directory(clean);
+    {
+        game g(clean);
+        ASSERT_TRUE(g.type(script));
+        g.end_input();
+        ASSERT_TRUE(ends_as(g.wait(), std::nullopt));
+    }
+    std::ofstream(dir_ / "guess.txt").flush();
+    std::string told;
+    {
+        const just_in_time_holder holder(dir_ / "guess.txt");
+        game g(dir_);
+        ASSERT_TRUE(g.type(script));
+        g.end_input();
+        EXPECT_TRUE(ends_as(g.wait(), std::nullopt));
+        told = g.told();
+    }
+    EXPECT_EQ(told, told_held);
+    EXPECT_EQ(log_text(), log_text(clean));
+}
+
+// Other games' records cost a game none of its second: a writer of the test's own holds the
+// lock 800 ms at a time, writing a line every few milliseconds meanwhile, as a crowd of games
+// keeps it busy, and lets it go between. Each of the game's records comes just as the writer has
+// taken the lock: the game waits for it more than two seconds in all, says nothing, and writes
+// every record, each whole.
+TEST_F(Lock, OtherGamesRecordsCostNoneOfTheWait) {
+    const fs::path file = dir_ / "guess.txt";
+    std::ofstream(file).flush();
+    const descriptor appending(open(file.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+    ASSERT_TRUE(appending.is_open());
+    const byte_holder byte(file);
+    std::atomic<bool> done{false};
+    std::atomic<int> taken{0};
+    std::atomic<int> lines{0};
+    game g(dir_);
+    {
+        const joining_thread writer([&] {
+            while (!done) {
+                byte.take();
+                ++taken;
+                for (const auto until = clock::now() + milliseconds(800); !done && clock::now() < until;) {
+                    EXPECT_EQ(write(appending.get(), "OTHER\n", 6), 6);
+                    ++lines;
+                    std::this_thread::sleep_for(milliseconds(5));
+                }
+                byte.let_go();
+                std::this_thread::sleep_for(milliseconds(20));
+            }
+        });
+        // Each answer once the writer has just taken the lock, and its record written.
+        const struct {
+            std::string answer;
+            std::string logged;
+        } steps[] = {
+            {"\nGuest\n30\n500\n", "NAME:Guest"},
+            {"100\n", "BETAMOUNT1:100"},
+            {losing_guess() + "\nn\n", "CURRENT AMOUNT IN HAND"},
+        };
+        for (const auto& step : steps) {
+            const int before = taken;
+            ASSERT_TRUE(wait_until([&] { return taken > before; }, milliseconds(1)));
+            ASSERT_TRUE(g.type(step.answer));
+            ASSERT_TRUE(wait_until([&] { return log_text().find(step.logged) != std::string::npos; }, milliseconds(5)));
+        }
+        done = true;
+    }
+    g.end_input();
+    EXPECT_TRUE(ends_as(g.wait(), std::nullopt));
+    EXPECT_EQ(g.told(), "");
+    std::string log = log_text();
+    EXPECT_EQ(count(log, "OTHER\n"), static_cast<std::size_t>(lines));
+    for (auto at = log.find("OTHER\n"); at != std::string::npos; at = log.find("OTHER\n", at)) log.erase(at, 6);
+    EXPECT_EQ(log, header500 + "BETAMOUNT1:100\nLOST RS.100\nAMOUNT: RS.400\nCURRENT AMOUNT IN HAND: RS.400\n");
+}
+
+// A writer that never lets the lock go, though it writes all the while, keeps a record no
+// longer than two seconds: its first second is taken for other games' records, the next is the
+// game's one second for the lock. The game then says so and writes the rest without it.
+TEST_F(Lock, AWriterThatNeverLetsGoHoldsARecordUpForTwoSecondsAtMost) {
+    const fs::path file = dir_ / "guess.txt";
+    std::ofstream(file).flush();
+    const descriptor appending(open(file.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+    ASSERT_TRUE(appending.is_open());
+    const byte_holder byte(file);
+    byte.take();
+    std::atomic<bool> done{false};
+    std::atomic<int> lines{0};
+    game g(dir_);
+    {
+        const joining_thread writer([&] {
+            for (; !done; std::this_thread::sleep_for(milliseconds(5))) {
+                EXPECT_EQ(write(appending.get(), "OTHER\n", 6), 6);
+                ++lines;
+            }
+        });
+        ASSERT_TRUE(g.type("\nGuest\n30\n500\n100\n" + losing_guess() + "\nn\n"));
+        g.end_input();
+        EXPECT_TRUE(ends_as(g.wait(), std::nullopt));
+        done = true;
+    }
+    byte.let_go();
+    EXPECT_EQ(g.told(), told_held);
+    std::string log = log_text();
+    EXPECT_EQ(count(log, "OTHER\n"), static_cast<std::size_t>(lines));
+    for (auto at = log.find("OTHER\n"); at != std::string::npos; at = log.find("OTHER\n", at)) log.erase(at, 6);
+    EXPECT_EQ(log, header500 + "BETAMOUNT1:100\nLOST RS.100\nAMOUNT: RS.400\nCURRENT AMOUNT IN HAND: RS.400\n");
+}
+
+struct short_hold {
+    const char* name;
+    int sig;  // 0: none; else it comes at the stake prompt, and only the closing record waits
+    milliseconds hold;
+};
+
+class HeldForLessThanTheWait : public testing::WithParamInterface<short_hold>, public Lock {};
+
+// A lock held for less than the game may still wait for it (a second, and the grace of half a
+// second after an interruption) is waited for: the record is written under it, nothing is
+// told, and the lock is given back with the record, while the game waits at its next prompt.
+TEST_P(HeldForLessThanTheWait, IsWaitedForAndGivenBackWithTheRecord) {
+    const short_hold& c = GetParam();
+    const fs::path file = dir_ / "guess.txt";
+    std::ofstream(file).flush();
+    const byte_holder byte(file);
+    game g(dir_);
+    ASSERT_TRUE(g.type("\nGuest\n30\n500\n"));
+    ASSERT_TRUE(g.show_until(stake_prompt)) << g.shown();
+    byte.take();
+    if (c.sig == 0)
+        ASSERT_TRUE(g.type("100\n"));
+    else
+        kill(g.pid(), c.sig);
+    std::this_thread::sleep_for(c.hold);
+    byte.let_go();
+    if (c.sig == 0) {
+        // Once its record is written, the game waits for its number: the lock must be free
+        // meanwhile.
+        ASSERT_TRUE(wait_until([&] { return log_text().ends_with("BETAMOUNT1:100\n"); }, milliseconds(5)))
+            << log_text();
+        EXPECT_TRUE(wait_until([&byte] { return byte.try_take(); }, milliseconds(5)))
+            << "the game kept the lock after its record";
+        byte.let_go();
+        ASSERT_TRUE(g.type(losing_guess() + "\nn\n"));
+        g.end_input();
+    }
+    EXPECT_TRUE(ends_as(g.wait(), c.sig == 0 ? std::nullopt : std::optional<int>(c.sig)));
+    EXPECT_EQ(g.told(), "");
+    EXPECT_EQ(log_text(), c.sig == 0 ? header500 +
+                                           "BETAMOUNT1:100\nLOST RS.100\nAMOUNT: RS.400\n"
+                                           "CURRENT AMOUNT IN HAND: RS.400\n"
+                                     : header500 + "CURRENT AMOUNT IN HAND: RS.500\n");
+}
+
+const short_hold short_holds[] = {
+    // Longer than the grace: only an interruption would cut the wait so short.
+    {"ForMoreThanTheGrace", 0, milliseconds(600)},
+    {"ForLessThanTheGraceAfterAnInterruption", SIGTERM, milliseconds(200)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lock, HeldForLessThanTheWait, testing::ValuesIn(short_holds), by_row_name{});
+
+struct long_wait {
+    const char* name;
+    int sig;  // 0: the input ends; else the signal comes with the end of input
+    milliseconds waited;
+};
+
+class WaitingForTheLock : public testing::WithParamInterface<long_wait>, public Lock {};
+
+// A game that waits for a lock held all along sleeps between its tries, whatever its input
+// says: with its input at its end, where a wait for the input would be over at once, it takes
+// far less processor time than the time it waits.
+TEST_P(WaitingForTheLock, SleepsBetweenTries) {
+    const long_wait& c = GetParam();
+    const fs::path file = dir_ / "guess.txt";
+    std::ofstream(file).flush();
+    const byte_holder byte(file);
+    game g(dir_);
+    ASSERT_TRUE(g.type("\nGuest\n30\n500\n"));
+    ASSERT_TRUE(g.show_until(stake_prompt)) << g.shown();
+    byte.take();
+    const std::chrono::microseconds before = g.cpu_so_far();
+    if (c.sig != 0) kill(g.pid(), c.sig);
+    g.end_input();
+    std::chrono::microseconds cpu{};
+    EXPECT_TRUE(ends_as(g.wait(&cpu), c.sig == 0 ? std::nullopt : std::optional<int>(c.sig)));
+    EXPECT_EQ(g.told(), told_held);
+    EXPECT_LT(cpu - before, c.waited / 4) << "the game spent its wait trying the lock";
+    byte.let_go();
+    EXPECT_EQ(log_text(), header500 + "CURRENT AMOUNT IN HAND: RS.500\n");
+}
+
+const long_wait long_waits[] = {
+    {"AtTheEndOfInput", 0, milliseconds(1000)},
+    {"AfterAnInterruption", SIGTERM, milliseconds(500)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lock, WaitingForTheLock, testing::ValuesIn(long_waits), by_row_name{});
 
 }  // namespace
 }  // namespace guessinggame

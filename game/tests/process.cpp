@@ -4,8 +4,10 @@
 #include "game/tests/process.h"
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,24 +43,38 @@ pid_t start(const launch& how) {
         if (fds[fd] >= 0) dup2(fds[fd], fd);
     // The test's other ends of the pipes must not stay open in the game.
     close_range(3, ~0U, 0);
+    // The program and its folder are reached before the setup, which may take rights away: the
+    // game then needs no right to the folders above them (the build tree or TMPDIR may be in a
+    // folder of mode 0700). The program is run from this descriptor, above the standard three.
+    descriptor program(open(GUESSINGGAME_EXE, O_RDONLY | O_CLOEXEC));
+    if (program.get() >= 0 && program.get() < 3) program.reset(fcntl(program.get(), F_DUPFD_CLOEXEC, 3));
+    if (!program.is_open() || chdir(how.cwd.c_str()) != 0) _exit(127);
     for (int fd = 0; fd < 3; ++fd)
         if (fds[fd] < 0) close(fd);
     if (how.setup) how.setup();
-#ifdef GUESSINGGAME_EMULATOR
-    // A cross-built game runs under the emulator that runs this test.
-    const char* const program = GUESSINGGAME_EMULATOR;
-    std::vector<std::string> words = {GUESSINGGAME_EMULATOR, GUESSINGGAME_EXE};
-#else
-    const char* const program = GUESSINGGAME_EXE;
     std::vector<std::string> words = {"guessinggame"};
+#ifdef GUESSINGGAME_EMULATOR
+    // A cross-built game runs under the emulator that runs this test, which opens the program
+    // through the descriptor that it inherits.
+    fcntl(program.get(), F_SETFD, 0);
+    words = {GUESSINGGAME_EMULATOR, "/proc/self/fd/" + std::to_string(program.get())};
 #endif
     words.insert(words.end(), how.args.begin(), how.args.end());
     std::vector<char*> argv;
     argv.reserve(words.size() + 1);
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
-    if (chdir(how.cwd.c_str()) == 0) execv(program, argv.data());
+#ifdef GUESSINGGAME_EMULATOR
+    execv(GUESSINGGAME_EMULATOR, argv.data());
+#else
+    fexecve(program.get(), argv.data(), environ);
+#endif
     _exit(127);
+}
+
+bool drop_rights_over_files() noexcept {
+    return prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) == 0 &&
+           prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0) == 0;
 }
 
 int wait_for(pid_t pid) {

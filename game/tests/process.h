@@ -43,8 +43,15 @@ struct launch {
 // Starts the game as `how` says, under the emulator that runs this test when it is cross-built.
 // Whatever the test runner ignores or blocks, the game starts with no signal blocked, with the
 // default action of each signal it catches or ignores itself, and with none of this process's
-// other descriptors.
+// other descriptors. Its folder is entered and its program opened before how.setup runs.
 [[nodiscard]] pid_t start(const launch& how);
+
+// Takes from this process, and from what it runs from now on, root's rights over files that are
+// not its own to give (CAP_DAC_OVERRIDE and CAP_DAC_READ_SEARCH, out of its bounding set), so that
+// a file's mode holds for the game even when it runs as root: a root's test of a file that the
+// game may not read, in place of running it as another user, who could not reach a folder of
+// mode 0700. For launch::setup; false when the system refuses.
+[[nodiscard]] bool drop_rights_over_files() noexcept;
 
 // Waits for the game to end; one that is still running after a while is killed, and fails.
 // Gives its wait status.

@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -353,6 +355,35 @@ TEST(Consolebuf, AWriteWhoseFlushFailsFails) {
 
 TEST(Consolebuf, AReaderGivenUpAfterAnInterruptionStaysGivenUp) {
     EXPECT_EXIT(give_up_on_a_reader_then_write(), testing::ExitedWithCode(0), "");
+}
+
+// Each closed standard descriptor is opened on /dev/null, for reading (0) or writing (1 and 2),
+// and told, bit fd for descriptor fd; one that is open is left as it is. Each case runs in a
+// child process, which exits 0 when all held.
+TEST(KeepStandardOpen, OpensEachClosedOneOnTheNullDeviceAndSaysWhich) {
+    struct stat null {};
+    ASSERT_EQ(stat("/dev/null", &null), 0);
+    for (const unsigned closed : {0U, 1U, 2U, 4U, 5U, 7U}) {
+        EXPECT_EXIT(
+            {
+                // Standard error may be closed: what failed is the exit code.
+                for (int fd = 0; fd <= 2; ++fd)
+                    if ((closed & (1U << fd)) != 0) close(fd);
+                if (keep_standard_open() != closed) std::_Exit(10);
+                for (int fd = 0; fd <= 2; ++fd) {
+                    struct stat st {};
+                    if (fstat(fd, &st) != 0) std::_Exit(20 + fd);
+                    const bool on_null = S_ISCHR(st.st_mode) && st.st_rdev == null.st_rdev;
+                    if ((closed & (1U << fd)) == 0) continue;
+                    if (!on_null) std::_Exit(30 + fd);
+                    const int mode = fcntl(fd, F_GETFL) & O_ACCMODE;
+                    if (mode != (fd == 0 ? O_RDONLY : O_WRONLY)) std::_Exit(40 + fd);
+                }
+                std::_Exit(0);
+            },
+            testing::ExitedWithCode(0), "")
+            << "closed: " << closed;
+    }
 }
 
 }  // namespace

@@ -3,11 +3,14 @@
 
 #include "game/platform/filereader.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -73,6 +76,63 @@ TEST(Filereader, AFailedReadStaysFailed) {
     EXPECT_EQ(error, std::errc::io_error);
     EXPECT_EQ(file.read(block), 0U);
     EXPECT_EQ(file.error(), error);
+}
+
+// The lowest descriptor free now: the one that the next file opened would get.
+int lowest_free_descriptor() {
+    const int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    close(fd);
+    return fd;
+}
+
+// A reader closes the file it opened when it goes, and nothing else: not one that it refused (a
+// folder), and no descriptor it did not open (standard input, when its file could not be
+// opened). A file it opens as descriptor 0, as where standard input is closed, is a file like
+// any other. Each case runs in a child process, which exits 0 when all held.
+TEST(Filereader, ClosesItsOwnFileAndNoOther) {
+    const fs::path dir = fs::temp_directory_path() / ("filereader-test-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "guess.txt", std::ios::binary) << "NAME:Bob\n";
+    const struct {
+        const char* what;
+        fs::path path;
+        std::string got;
+    } files[] = {
+        {"a file", dir / "guess.txt", "NAME:Bob\n"},
+        {"a missing file", dir / "missing.txt", ""},
+        {"a folder", dir, ""},
+    };
+    for (const auto& f : files) {
+        for (const bool stdin_closed : {false, true}) {
+            EXPECT_EXIT(
+                {
+                    const auto fail = [](const char* why) {
+                        (void)std::fprintf(stderr, "%s\n", why);
+                        std::_Exit(1);
+                    };
+                    if (stdin_closed) {
+                        close(STDIN_FILENO);
+                    } else {
+                        const int null = open("/dev/null", O_RDONLY);
+                        if (null < 0 || dup2(null, STDIN_FILENO) != STDIN_FILENO) fail("no standard input");
+                        if (null != STDIN_FILENO) close(null);
+                    }
+                    const int free_before = lowest_free_descriptor();
+                    {
+                        filereader file(f.path.string());
+                        int reads = 0;
+                        if (read_all(file, reads) != f.got) fail("the file did not read as it is");
+                        if (f.got.empty() != static_cast<bool>(file.error())) fail("a wrong error");
+                    }
+                    if (lowest_free_descriptor() != free_before) fail("a descriptor was left open");
+                    if (!stdin_closed && fcntl(STDIN_FILENO, F_GETFD) == -1) fail("standard input was closed");
+                    std::exit(0);
+                },
+                testing::ExitedWithCode(0), "")
+                << f.what << (stdin_closed ? ", standard input closed" : "");
+        }
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace

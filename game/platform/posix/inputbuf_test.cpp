@@ -389,6 +389,7 @@ TEST_F(InputBuf, AnInterruptionJustBeforeTheWaitEndsIt) {
     // In a child process of its own, as the interruption's handlers are for the whole process.
     EXPECT_EXIT(
         {
+            (void)std::signal(SIGINT, SIG_DFL);  // caught by install, whatever this run inherited
             interrupt::install();
             alarm(10);  // a wait that nothing ends is killed, and the test fails
             flag_console screen;

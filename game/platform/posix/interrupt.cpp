@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <iterator>
 
 #include "game/platform/posix/interrupt_waits.h"
 
@@ -120,9 +121,9 @@ bool ready(int fd, short events, int ms) noexcept {
 }
 
 void wait_ready(int fd, short events, bool (*interrupted)() noexcept) noexcept {
-    pollfd p[2] = {{fd, events, 0}, {wake[0], POLLIN, 0}};
-    const nfds_t count = p[1].fd >= 0 ? 2 : 1;
-    if (!interrupted()) (void)retry([&] { return poll(p, count, -1); }, interrupted);
+    // Without a wake pipe its entry's descriptor is -1, which poll passes over.
+    pollfd p[] = {{fd, events, 0}, {wake[0], POLLIN, 0}};
+    if (!interrupted()) (void)retry([&] { return poll(p, std::size(p), -1); }, interrupted);
 }
 
 }  // namespace guessinggame::interrupt

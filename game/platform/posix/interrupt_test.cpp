@@ -155,6 +155,28 @@ TEST(Interrupt, ASignalJustBeforeAWaitEndsItWithTheWakePipeOnDescriptor0) {
         testing::ExitedWithCode(0), "");
 }
 
+// install ignores SIGXFSZ itself, as its header promises: past a file-size limit, a write
+// fails (EFBIG) and the process goes on.
+TEST(Interrupt, InstallMakesAFileSizeLimitAFailedWrite) {
+    EXPECT_EXIT(
+        {
+            alarm(10);
+            (void)std::signal(SIGXFSZ, SIG_DFL);
+            interrupt::install();
+            std::FILE* const file = std::tmpfile();
+            if (file == nullptr) fail_child("no file to write");
+            rlimit limit{};  // no braced list of values: the macro would split it
+            limit.rlim_cur = 1;
+            limit.rlim_max = 1;
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) fail_child("no file-size limit");
+            if (write(fileno(file), "ab", 2) != 1) fail_child("the byte within the limit was not written");
+            if (write(fileno(file), "b", 1) != -1 || errno != EFBIG)
+                fail_child("the write past the limit did not fail");
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
 // Fills a stretch of the stack that later calls reuse, so that a variable they leave
 // uninitialised holds every bit set, not the zero a fresh stack happens to hold.
 [[gnu::noinline]] void dirty_the_stack() {

@@ -92,6 +92,17 @@ logfile::lock_state logfile::try_lock() noexcept {
 
 void logfile::unlock() noexcept { set_lock(native_->fd, F_UNLCK); }
 
+// O_APPEND puts each write at the file's end and writes it there whole, in one step: a record
+// written without the lock still never tears another's.
+void logfile::lock_given_up() { tell("another program holds its lock", "the rest of this game is written without it"); }
+
+long long logfile::file_size() noexcept {
+    // fstat fails only for a descriptor that is not open: st then stays no regular file.
+    struct stat st {};
+    [[maybe_unused]] const int rc = fstat(native_->fd, &st);
+    return S_ISREG(st.st_mode) ? static_cast<long long>(st.st_size) : -1;
+}
+
 void logfile::pause(int ms) noexcept {
     // Before an interruption its wake pipe ends the sleep; after one the pipe stays readable.
     pollfd wake{interrupt::pending() ? -1 : interrupt::wake_fd(), POLLIN, 0};

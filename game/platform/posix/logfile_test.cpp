@@ -77,7 +77,6 @@ TEST_F(Logfile, TellsOnceWhyTheGameIsNotRecorded) {
         {"a directory", [](const fs::path& d) { return d; }, "Is a directory" + not_open},
         {"a missing folder", [](const fs::path& d) { return d / "no" / "guess.txt"; },
          "No such file or directory" + not_open},
-        {"a full device", [](const fs::path&) { return fs::path("/dev/full"); }, "No space left on device" + rest},
         {"a FIFO without a reader",
          [](const fs::path& d) {
              fs::path f = d / "fifo";
@@ -304,6 +303,26 @@ TEST_F(Logfile, EachRecordGivesItsLockBack) {
     EXPECT_EQ(told_a.str() + told_b.str(), "");
 }
 
+// A lock taken says nothing of errno, which may hold what an earlier call left there, even the
+// EINVAL of a system without open-file-description locks: the record is written under the open
+// file description's lock all the same, and gives it back.
+TEST_F(Logfile, AStaleErrnoChangesNothingOfTheLock) {
+    const fs::path p = dir_ / "guess.txt";
+    std::ostringstream told;
+    logfile file(p.string(), told);
+    std::ostream log(&file);
+    const int probe = open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(probe, 0);
+    for (const std::string_view record : {"\nNAME:Bob\n", "AGE:30\n"}) {
+        errno = EINVAL;
+        log << record << std::flush;
+        EXPECT_TRUE(byte_free(probe)) << record;
+    }
+    close(probe);
+    EXPECT_EQ(contents(p), "\nNAME:Bob\nAGE:30\n");
+    EXPECT_EQ(told.str(), "");
+}
+
 // A lock that another program keeps is waited for once: it is told once, and the rest of the
 // game, that record with it, is written without it.
 TEST_F(Logfile, ALockHeldElsewhereIsToldOnceAndEveryRecordIsWritten) {
@@ -372,39 +391,50 @@ TEST_F(Logfile, AnOverflowWithoutACharacterWritesNothing) {
     EXPECT_EQ(told.str(), "");
 }
 
-// A record that fails, however the stream hands it over, leaves the stream failed, and the file
-// closed at once; one that is written, by put as by write, is in the file.
-TEST_F(Logfile, AStreamIsGoodExactlyWhileItsRecordsAreWritten) {
-    const struct {
-        const char* what;
-        void (*write)(std::ostream& log);
-        std::string written;
-    } ways[] = {
-        {"a record of lines", [](std::ostream& log) { log << "\nNAME:Bob\n"
-                                                          << std::flush; }, "\nNAME:Bob\n"},
-        {"a record of one byte", [](std::ostream& log) { log.write("x", 1).flush(); }, "x"},
-        {"a character put", [](std::ostream& log) { log.put('x') << 'y' << std::flush; }, "xy"},
-    };
-    for (const auto& w : ways) {
+// How a record may be handed over: by write, or a character at a time by put.
+const struct {
+    const char* what;
+    void (*write)(std::ostream& log);
+    std::string written;
+} ways_to_write[] = {
+    {"a record of lines", [](std::ostream& log) { log << "\nNAME:Bob\n"
+                                                      << std::flush; }, "\nNAME:Bob\n"},
+    {"a record of one byte", [](std::ostream& log) { log.write("x", 1).flush(); }, "x"},
+    {"a character put", [](std::ostream& log) { log.put('x') << 'y' << std::flush; }, "xy"},
+};
+
+// A record that is written, by put as by write, is in the file, and the stream stays good.
+TEST_F(Logfile, AStreamIsGoodWhileItsRecordsAreWritten) {
+    for (const auto& w : ways_to_write) {
         const fs::path p = dir_ / "guess.txt";
         fs::remove(p);
-        for (const bool full : {false, true}) {
-            const std::size_t before = open_descriptors();
-            std::ostringstream told;
-            logfile file(full ? "/dev/full" : p.string(), told);
-            std::ostream log(&file);
-            w.write(log);
-            EXPECT_EQ(log.good(), !full) << w.what;
-            if (full) {
-                EXPECT_EQ(open_descriptors(), before) << w.what << ": the failed log is still open";
-                EXPECT_EQ(told.str(),
-                          "guessinggame: /dev/full: No space left on device; the rest of this game is not recorded\n")
-                    << w.what;
-            } else {
-                EXPECT_EQ(contents(p), w.written) << w.what;
-                EXPECT_EQ(told.str(), "") << w.what;
-            }
-        }
+        std::ostringstream told;
+        logfile file(p.string(), told);
+        std::ostream log(&file);
+        w.write(log);
+        EXPECT_TRUE(log.good()) << w.what;
+        EXPECT_EQ(contents(p), w.written) << w.what;
+        EXPECT_EQ(told.str(), "") << w.what;
+    }
+}
+
+// A record that fails, however the stream hands it over, leaves the stream failed, and the file
+// closed at once, and is told once. (A log on /dev/full takes the lock of /dev/full, as every
+// test that logs there does: CTest runs those one at a time, by their names.)
+TEST_F(Logfile, OnAFullDeviceTheStreamFailsAndTheFileIsClosedAtOnce) {
+    for (const auto& w : ways_to_write) {
+        const std::size_t before = open_descriptors();
+        std::ostringstream told;
+        logfile file("/dev/full", told);
+        std::ostream log(&file);
+        w.write(log);
+        log.clear();
+        log << "AGE:30\n" << std::flush;
+        EXPECT_FALSE(log.good()) << w.what;
+        EXPECT_EQ(open_descriptors(), before) << w.what << ": the failed log is still open";
+        EXPECT_EQ(told.str(),
+                  "guessinggame: /dev/full: No space left on device; the rest of this game is not recorded\n")
+            << w.what;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "game/platform/posix/terminfo.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <stdlib.h>  // NOLINT(modernize-deprecated-headers): setenv, mkdtemp, posix_openpt
@@ -100,6 +101,25 @@ protected:
 
 // Padding that is in proportion to the lines affected is sent for the one screen that a clear
 // is, as padding for a fixed time is; the character that fills the time is NUL.
+// A description loaded is freed when its terminfo goes: however many a program loads one after
+// another, it holds no more memory than for one. (Where the allocator counts nothing, as under
+// a sanitizer's, whose leak check sees the same, there is nothing to compare.)
+TEST_F(Terminfo, EachDescriptionIsFreedWhenItGoes) {
+    const auto in_use = [] { return mallinfo2().uordblks; };
+    const std::size_t before = in_use();
+    std::size_t one = 0;
+    {
+        const terminfo loaded("unpadded", STDOUT_FILENO);
+        ASSERT_TRUE(loaded.clears());
+        one = in_use() - before;
+    }
+    if (one == 0) GTEST_SKIP() << "the allocator counts no memory in use";
+    for (int k = 0; k < 50; ++k) {
+        const terminfo loaded("unpadded", STDOUT_FILENO);
+    }
+    EXPECT_LT(in_use() - before, one) << "one description takes " << one << " bytes";
+}
+
 TEST_F(Terminfo, AClearIsPaddedAsItsTypeSays) {
     const std::string clear = "\x1b[H\x1b[2J";
     EXPECT_EQ(cleared("unpadded"), clear);

@@ -17,6 +17,8 @@
 
 #include "game/logic/utf8.h"
 #include "game/platform/error.h"
+#include "game/platform/interrupt.h"
+#include "game/platform/windows/errno_of.h"
 #include "game/platform/windows/handles.h"
 #include "game/platform/windows/line_ends.h"
 #include "game/platform/windows/windows_api.h"
@@ -38,15 +40,36 @@ unsigned keep_standard_open() noexcept {
     return closed;
 }
 
+namespace {
+
+// Why the write that just failed failed. Once an interruption has come, the write may be one
+// that its handler cancelled (it cancels the game's waiting I/O until the game has seen the
+// interruption), which the system tells in words of its own (Windows: the operation aborted;
+// Wine: an invalid handle): that is no failure of the console but a write that gave way, as a
+// write to a reader that stalls after an interruption does on POSIX systems
+// (platform_error::stalled).
+std::error_code failed_write() noexcept {
+    if (interrupt::pending()) return platform_error::stalled;
+    return errno_code(errno_of(GetLastError()));
+}
+
+}  // namespace
+
 struct consolebuf::native {
-    explicit native(int fd) noexcept : console(console_behind(fd)) {}
-    // Writes size bytes from data to the console: UTF-8 as UTF-16, split only between
-    // characters, and line feeds as CR LF. No error when all of it was written.
+    explicit native(int fd) noexcept
+        : console(console_behind(fd)),
+          handle(reinterpret_cast<HANDLE>(_get_osfhandle(fd))) {}  // NOLINT(performance-no-int-to-ptr)
+    // Writes size bytes from data, to the console (UTF-8 as UTF-16, split only between
+    // characters) or to the handle as bytes; line feeds as CR LF. No error when all of it was
+    // written.
     std::error_code put_console(const char* data, std::size_t size) noexcept;
+    std::error_code put_bytes(const char* data, std::size_t size) noexcept;
 
     HANDLE console;               // the console behind fd, when there is one
+    HANDLE handle;                // fd's own handle, written when it is no console
     std::array<char, 3> carry{};  // the first bytes of a character split by the last write
     std::size_t carry_size = 0;
+    bool given_up = false;  // a write cancelled after an interruption
 };
 
 void consolebuf::native_deleter::operator()(native* state) const noexcept { delete state; }
@@ -83,9 +106,28 @@ std::error_code consolebuf::native::put_console(const char* data, std::size_t si
             expand_line_ends<wchar_t>({wide.data(), static_cast<std::size_t>(std::max(count, 0))}, lines).made;
         for (std::size_t done = 0; done < n;) {
             DWORD wrote = 0;
-            if (WriteConsoleW(console, lines.data() + done, static_cast<DWORD>(n - done), &wrote, nullptr) == 0 ||
-                wrote == 0)
-                return errno_code(EIO);
+            if (WriteConsoleW(console, lines.data() + done, static_cast<DWORD>(n - done), &wrote, nullptr) == 0)
+                return failed_write();
+            if (wrote == 0) return errno_code(EIO);
+            done += wrote;
+        }
+    }
+    return {};
+}
+
+std::error_code consolebuf::native::put_bytes(const char* data, std::size_t size) noexcept {
+    std::array<char, 2 * 4096> lines{};
+    for (std::string_view text(data, size); !text.empty();) {
+        // A piece of the text with its line feeds written CR LF.
+        const expansion piece = expand_line_ends(text, std::span<char>(lines));
+        text.remove_prefix(piece.taken);
+        for (std::size_t done = 0; done < piece.made;) {
+            // Straight to the handle, so that its error is told as the log's is: a reader gone is
+            // EPIPE, which the C runtime's _write would call EINVAL.
+            DWORD wrote = 0;
+            if (WriteFile(handle, lines.data() + done, static_cast<DWORD>(piece.made - done), &wrote, nullptr) == 0)
+                return failed_write();
+            if (wrote == 0) return errno_code(EIO);
             done += wrote;
         }
     }
@@ -93,25 +135,14 @@ std::error_code consolebuf::native::put_console(const char* data, std::size_t si
 }
 
 bool consolebuf::put(const char* data, std::size_t size) noexcept {
-    if (error_) return false;
-    if (native_->console != nullptr) {
-        error_ = native_->put_console(data, size);
-        return !error_;
-    }
-    std::array<char, 2 * 4096> lines{};
-    for (std::string_view text(data, size); !text.empty() && !error_;) {
-        // A piece of the text with its line feeds written CR LF.
-        const expansion piece = expand_line_ends(text, std::span<char>(lines));
-        text.remove_prefix(piece.taken);
-        for (std::size_t done = 0; done < piece.made && !error_;) {
-            const int wrote = _write(fd_, lines.data() + done, static_cast<unsigned>(piece.made - done));
-            if (wrote > 0)
-                done += static_cast<std::size_t>(wrote);
-            else
-                error_ = errno_code(wrote < 0 ? errno : EIO);
-        }
-    }
-    return !error_;
+    if (error_ || native_->given_up) return false;
+    const std::error_code error =
+        native_->console != nullptr ? native_->put_console(data, size) : native_->put_bytes(data, size);
+    if (error == platform_error::stalled)
+        native_->given_up = true;
+    else
+        error_ = error;
+    return !error;
 }
 
 }  // namespace guessinggame

@@ -37,10 +37,10 @@ BOOL WINAPI on_event(DWORD event) {
         CancelIoEx(GetStdHandle(STD_INPUT_HANDLE), nullptr);
         Sleep(cancel_every_ms);
     }
-    // The game ends the process itself once its log is closed. Should it not, the system's
-    // own handler, which the FALSE below hands the event on to, ends it.
+    // The game ends the process itself once its log is closed. Should it not, this ends it, as
+    // interrupted: the system's own handler would not say so everywhere (Wine's exits with 0).
     Sleep(ending_time_ms);
-    return FALSE;
+    end_process();
 }
 
 }  // namespace

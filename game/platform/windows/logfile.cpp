@@ -12,6 +12,7 @@
 
 #include "game/platform/error.h"
 #include "game/platform/interrupt.h"
+#include "game/platform/windows/errno_of.h"
 #include "game/platform/windows/interrupt_events.h"
 #include "game/platform/windows/line_ends.h"
 #include "game/platform/windows/windows_api.h"
@@ -19,25 +20,6 @@
 namespace guessinggame {
 
 namespace {
-
-// The errno value that says what a Windows error says, for the player's one line.
-int errno_of(DWORD error) noexcept {
-    switch (error) {
-        case ERROR_FILE_NOT_FOUND:
-        case ERROR_PATH_NOT_FOUND: return ENOENT;
-        case ERROR_ACCESS_DENIED:
-        case ERROR_SHARING_VIOLATION:
-        case ERROR_LOCK_VIOLATION: return EACCES;
-        case ERROR_DISK_FULL:
-        case ERROR_HANDLE_DISK_FULL: return ENOSPC;
-        case ERROR_WRITE_PROTECT: return EROFS;
-        case ERROR_INVALID_NAME: return EINVAL;
-        case ERROR_FILENAME_EXCED_RANGE: return ENAMETOOLONG;
-        case ERROR_BROKEN_PIPE:
-        case ERROR_NO_DATA: return EPIPE;
-        default: return EIO;
-    }
-}
 
 // The log's lock: an exclusive lock of the one byte at 2^63 - 2, far beyond any end the file
 // will have, so that a reader (or the taking out of a record) is never kept from the file's own
@@ -102,6 +84,19 @@ logfile::lock_state logfile::try_lock() noexcept {
 void logfile::unlock() noexcept {
     OVERLAPPED at = lock_place();
     UnlockFileEx(native_->handle, 0, 1, 0, &at);
+}
+
+// An append is whole at the file's end only under the lock: Wine, for one, writes at an end that
+// it worked out itself, so that two games writing at once without it tear each other's lines.
+// The log is closed, as after a failed write.
+void logfile::lock_given_up() {
+    native_.reset();
+    tell("another program holds its lock", "the rest of this game is not logged");
+}
+
+long long logfile::file_size() noexcept {
+    LARGE_INTEGER size{};
+    return GetFileSizeEx(native_->handle, &size) ? static_cast<long long>(size.QuadPart) : -1;
 }
 
 void logfile::pause(int ms) noexcept {

@@ -16,7 +16,9 @@ import argparse
 import collections
 import fcntl
 import os
+import re
 import shutil
+import struct
 import subprocess
 import sys
 import threading
@@ -30,7 +32,51 @@ from long_game import LOG_LINE, long_game
 ARGS = None
 # The byte that games of every build lock around a record of guess.txt.
 LOCK_BYTE = 0x7FFFFFFFFFFFFFFE
-HELD = b"guessinggame: guess.txt: another program holds its lock; the rest of this game is written without it\n"
+# What a Windows game says once it has waited its second for the lock: its appends outside the
+# lock could tear other games' lines, so it logs nothing more.
+HELD = b"guessinggame: guess.txt: another program holds its lock; the rest of this game is not logged\n"
+# A log line of a long game of any stake, which a torn line is not.
+ANY_LINE = re.compile(r"^(|NAME:Guest|AGE:30|AMOUNT: RS\.[0-9]+|BETAMOUNT[0-9]+:[0-9]+|WON RS\.[0-9]+|LOST RS\.[0-9]+|"
+                      r"CURRENT AMOUNT IN HAND: RS\.[0-9]+)$")
+
+
+def records(text):
+    """The records of a log with CR LF line ends, each its text: a game's header (4 lines), a bet
+    (1), an outcome (2) and a closing line (1). A line that starts none of them, or a record cut
+    short, ends the list with None."""
+    lines = text.split("\r\n")
+    if lines[-1] != "":
+        return [None]
+    lines.pop()
+    found, at = [], 0
+    while at < len(lines):
+        line = lines[at]
+        size = 4 if line == "" else 2 if line.startswith(("WON RS.", "LOST RS.")) else 1
+        if not ANY_LINE.match(line) or at + size > len(lines) or (size == 2 and not lines[at + 1].startswith("AMOUNT: RS.")):
+            return found + [None]
+        found.append("".join(part + "\r\n" for part in lines[at:at + size]))
+        at += size
+    return found
+
+
+class OfdLock:
+    """The byte that games lock, held by an open-file-description lock of the test's own."""
+
+    def __init__(self, path):
+        self.fd = os.open(path, os.O_RDWR | os.O_CREAT, 0o644)
+
+    def _request(self, command, kind):
+        # struct flock on Linux x86-64: l_type, l_whence, l_start, l_len, l_pid, padding.
+        fcntl.fcntl(self.fd, command, struct.pack("hhqqi4x", kind, os.SEEK_SET, LOCK_BYTE, 1, 0))
+
+    def take(self):
+        self._request(fcntl.F_OFD_SETLKW, fcntl.F_WRLCK)
+
+    def let_go(self):
+        self._request(fcntl.F_OFD_SETLK, fcntl.F_UNLCK)
+
+    def close(self):
+        os.close(self.fd)
 
 
 def folder(name):
@@ -61,14 +107,22 @@ def log(cwd):
 
 class WinePipes(unittest.TestCase):
     def test_games_at_once_keep_every_line_whole(self):
+        """Games at once wait for each other's records as long as it takes: however long that
+        is in all, none says that another program holds its lock, and none gives up its log."""
         where = folder("at_once")
-        games, rounds = 6, 600
+        games, rounds = 16, 1000
         running = [start(where) for _ in range(games)]
         for game in running:
             game.stdin.write(long_game(rounds).encode())
             game.stdin.close()
-        for game in running:
-            game.stdout.read()
+        outputs = [threading.Thread(target=game.stdout.read) for game in running]
+        for output in outputs:
+            output.start()
+        for game, output in zip(running, outputs):
+            self.assertEqual(game.stderr.read(), b"")
+            output.join()
+            game.stdout.close()
+            game.stderr.close()
             self.assertEqual(game.wait(timeout=300), 0)
         text = log(where).decode()
         self.assertTrue(text.endswith("\r\n"))
@@ -82,15 +136,128 @@ class WinePipes(unittest.TestCase):
         bets = collections.Counter(line for line in lines if line.startswith("BETAMOUNT"))
         self.assertEqual(bets, {f"BETAMOUNT{r}:1": games for r in range(1, rounds + 1)})
 
-    def test_a_lock_held_elsewhere_is_told_once_and_every_record_written(self):
+    def test_a_lock_held_elsewhere_is_told_once_and_nothing_logged_after(self):
         where = folder("held")
         with open(os.path.join(where, "guess.txt"), "ab") as holder:
             fcntl.lockf(holder, fcntl.LOCK_EX | fcntl.LOCK_NB, 1, LOCK_BYTE)
             code, _, err = play(where, long_game(3).encode())
         self.assertEqual((code, err.replace(b"\r\n", b"\n")), (0, HELD))
-        lines = log(where).decode().split("\r\n")[:-1]
-        self.assertEqual(len(lines), 4 + 3 * 3 + 1)
-        self.assertEqual([line for line in lines if not LOG_LINE.match(line)], [])
+        self.assertEqual(log(where), b"")
+
+    def test_a_holder_that_lets_go_just_in_time_gets_the_records_up_to_the_notice_and_nothing_after(self):
+        """The holder keeps the lock for just under the second that a record could wait for it
+        on its own, lets it go for one record, takes it back at once, and so on. The game waits
+        a second in all: then it says so once and logs nothing more, though the lock is free
+        from then on; what it logged is a whole prefix of its records."""
+        script = long_game(60).encode()
+        clean = folder("just_in_time_clean")
+        self.assertEqual(play(clean, script)[0], 0)
+        clean_records = records(log(clean).decode())
+        where = folder("just_in_time")
+        path = os.path.join(where, "guess.txt")
+        byte = OfdLock(path)
+        byte.take()
+        game = start(where)
+        told = []
+        notice = threading.Event()
+
+        def read_errors():
+            for line in game.stderr:
+                told.append(line.replace(b"\r\n", b"\n"))
+                notice.set()
+
+        readers = [threading.Thread(target=read_errors), threading.Thread(target=game.stdout.read)]
+        for reader in readers:
+            reader.start()
+        game.stdin.write(script)
+        game.stdin.close()
+        deadline = time.monotonic() + 60
+        while not notice.is_set() and game.poll() is None and time.monotonic() < deadline:
+            until = time.monotonic() + 0.9
+            while not notice.is_set() and time.monotonic() < until:
+                time.sleep(0.005)
+            if notice.is_set():
+                break
+            before = os.path.getsize(path)
+            byte.let_go()
+            while not notice.is_set() and game.poll() is None and os.path.getsize(path) == before:
+                time.sleep(0.0005)
+            byte.take()
+        at_notice = log(where) if notice.is_set() else None
+        # From here on the lock is free: the game must still log nothing more.
+        byte.let_go()
+        code = game.wait(timeout=60)
+        for reader in readers:
+            reader.join()
+        game.stdout.close()
+        game.stderr.close()
+        byte.close()
+        self.assertEqual((code, b"".join(told)), (0, HELD))
+        self.assertEqual(log(where), at_notice, "records logged after the notice")
+        kept = records(log(where).decode())
+        self.assertNotIn(None, kept, "a record torn or cut short")
+        self.assertEqual(kept, clean_records[:len(kept)])
+        self.assertLess(len(kept), len(clean_records))
+
+    def test_games_at_once_and_a_long_hold_tear_no_line(self):
+        """16 games at once, each of its own stake, and another program that holds the lock once
+        for 1.5 s while they play: each game waits its second and logs nothing more. No line is
+        torn, and each game's records in the log are a whole prefix of its own."""
+        where = folder("long_hold")
+        path = os.path.join(where, "guess.txt")
+        games, rounds = 16, 2000
+        running = [start(where) for _ in range(games)]
+        outputs = []
+        for stake, game in enumerate(running, 1):
+            game.stdin.write(long_game(rounds, stake).encode())
+            game.stdin.close()
+            outputs.append(threading.Thread(target=game.stdout.read))
+            outputs[-1].start()
+        # The hold comes once every game has begun its log.
+        deadline = time.monotonic() + 60
+        while (not os.path.exists(path) or log(where).count(b"NAME:Guest") < games) and time.monotonic() < deadline:
+            time.sleep(0.01)
+        with open(path, "ab") as holder:
+            fcntl.lockf(holder, fcntl.LOCK_EX)
+            time.sleep(1.5)
+        told = []
+        for game, output in zip(running, outputs):
+            told.append(game.stderr.read().replace(b"\r\n", b"\n"))
+            output.join()
+            game.stdout.close()
+            game.stderr.close()
+            self.assertEqual(game.wait(timeout=300), 0)
+        kept = records(log(where).decode())
+        self.assertNotIn(None, kept, "a line torn")
+        # Each game's records, told apart by its stake: its bets and outcomes in order, each
+        # balance the one before less the stake or plus ten times it; a closing line only for a
+        # game whose every round is there.
+        headers = sum(1 for r in kept if r.startswith("\r\nNAME:"))
+        self.assertLessEqual(headers, games)
+        played = {stake: {"bets": 0, "settled": 0, "balance": 100000} for stake in range(1, games + 1)}
+        closings = []
+        for r in kept:
+            if r.startswith("BETAMOUNT"):
+                number, stake = (int(x) for x in r[len("BETAMOUNT"):-2].split(":"))
+                g = played[stake]
+                self.assertEqual((number, g["settled"]), (g["bets"] + 1, g["bets"]), r)
+                g["bets"] += 1
+            elif r.startswith(("WON RS.", "LOST RS.")):
+                first, second = r.split("\r\n")[:2]
+                amount = int(first.split("RS.")[1])
+                won = first.startswith("WON")
+                stake = amount // 10 if won else amount
+                g = played[stake]
+                self.assertEqual(g["settled"] + 1, g["bets"], r)
+                g["balance"] += amount if won else -amount
+                self.assertEqual(second, f"AMOUNT: RS.{g['balance']}", r)
+                g["settled"] += 1
+            elif r.startswith("CURRENT"):
+                closings.append(int(r.split("RS.")[1]))
+        finished = sorted(g["balance"] for g in played.values() if g["settled"] == rounds)
+        self.assertEqual(sorted(closings), finished)
+        self.assertTrue(all(t in (b"", HELD) for t in told), told)
+        self.assertGreater(told.count(HELD), 0, "no game met the hold")
 
     @unittest.skipUnless(os.access(os.environ.get("GUESS_LINUX_GAME", ""), os.X_OK),
                          "no Linux build of the game (GUESS_LINUX_GAME) to play beside")
@@ -197,6 +364,20 @@ class WinePipes(unittest.TestCase):
             out, err = game.communicate(b"", timeout=120)
             self.assertEqual((game.returncode, out), (1, b""), name)
             self.assertEqual(err.replace(b"\r\n", b"\n"), f"guessinggame: {name}: {reason}\n".encode())
+
+    def test_a_game_to_a_reader_that_leaves_says_broken_pipe(self):
+        where = folder("reader_leaves")
+        game = start(where)
+        game.stdin.write(long_game(300).encode())
+        game.stdin.close()
+        self.assertEqual(len(game.stdout.read(100)), 100)
+        game.stdout.close()
+        err = game.stderr.read()
+        game.stderr.close()
+        self.assertEqual(game.wait(timeout=120), 1)
+        self.assertEqual(err.replace(b"\r\n", b"\n"), b"guessinggame: standard output: Broken pipe\n")
+        # The game ended as when its input ends: its log is closed.
+        self.assertEqual(log(where).count(b"CURRENT AMOUNT IN HAND"), 1)
 
 
 def main():

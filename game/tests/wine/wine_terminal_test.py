@@ -39,7 +39,7 @@ LOCK_BYTE = 0x7FFFFFFFFFFFFFFE
 class Game:
     """One program under Wine at a terminal of its own, in a scratch folder."""
 
-    def __init__(self, exe, folder, from_shell=False, stdout_to=None):
+    def __init__(self, exe, folder, from_shell=False, stdout_to=None, stderr_to=None):
         self.folder = folder
         shutil.rmtree(folder, ignore_errors=True)
         os.makedirs(folder)
@@ -57,6 +57,9 @@ class Game:
             if stdout_to:
                 # Standard output to a file, the console left for input and errors.
                 os.dup2(os.open(stdout_to, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644), 1)
+            if stderr_to:
+                # Standard error to a file, where what it says is kept whatever the console takes.
+                os.dup2(os.open(stderr_to, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644), 2)
             if from_shell:
                 # Started by cmd, which shares its console with the game.
                 os.execv(ARGS.wine, [ARGS.wine, "cmd", "/c", "Z:" + exe.replace("/", "\\")])
@@ -238,12 +241,13 @@ class WineTerminal(unittest.TestCase):
         # Wine hands the Windows exit code on in the low byte.
         self.assertEqual(code, STATUS_CONTROL_C_EXIT & 0xFF)
 
-    def test_ctrl_c_with_the_lock_held_elsewhere_closes_the_log_without_it(self):
+    def test_ctrl_c_with_the_lock_held_elsewhere_logs_nothing_more(self):
         game = Game(ARGS.game, work("ctrl_c_held"))
         self.register(game)
         game.wait_for("Guest,enter money to bet : RS.")
         # Another program takes the game's lock: the closing record waits for it no longer
-        # than the grace, then is written without it.
+        # than the grace; then the game says that the rest of it is not logged, as a Windows
+        # game's write without the lock could tear another game's lines.
         with open(os.path.join(game.folder, "guess.txt"), "ab") as holder:
             fcntl.lockf(holder, fcntl.LOCK_EX | fcntl.LOCK_NB, 1, LOCK_BYTE)
             game.ctrl_c()
@@ -251,9 +255,66 @@ class WineTerminal(unittest.TestCase):
         shown = game.plain()
         # The console wraps the line where it is full.
         self.assertEqual(shown.count(b"guess.txt: another program holds its"), 1, shown)
+        self.assertIn(b"not logged", shown)
         self.assertIn(f"{farewell_line()}500".encode(), shown)
-        self.assertEqual(game.log(), "\nNAME:Guest\nAGE:30\nAMOUNT: RS.500\nCURRENT AMOUNT IN HAND: RS.500\n")
+        self.assertEqual(game.log(), "\nNAME:Guest\nAGE:30\nAMOUNT: RS.500\n")
         self.assertEqual(code, STATUS_CONTROL_C_EXIT & 0xFF)
+
+    def test_ctrl_c_with_answers_typed_ahead_ends_at_the_next_question(self):
+        """The answers of 300 rounds typed ahead on one line, the terminal read no more, so that
+        the game waits in a write to its console: Ctrl-C ends it at its next question, with at
+        most one bet more than it had logged and its log closed, or, with the lock held by
+        another program, nothing logged after the header but the notice; never with status 0."""
+        header = "\nNAME:Guest\nAGE:30\nAMOUNT: RS.500\n"
+        for label, held in (("lock_free", False), ("lock_held", True)):
+            with self.subTest(label):
+                folder = work("typed_ahead_" + label)
+                errors = folder + ".stderr"
+                game = Game(ARGS.game, folder, stderr_to=errors)
+                self.register(game)
+                game.wait_for("Guest,enter money to bet : RS.")
+                with open(os.path.join(game.folder, "guess.txt"), "ab") as holder:
+                    if held:
+                        fcntl.lockf(holder, fcntl.LOCK_EX | fcntl.LOCK_NB, 1, LOCK_BYTE)
+                    os.write(game.fd, b"1 7 y " * 300 + b"\r")
+                    bets = self.bets_once_logging_stops(game)
+                    game.ctrl_c()
+                    # Wine runs the console's handler on a thread that it starts a moment after
+                    # the signal: the terminal is read again once the handler has met the game
+                    # still waiting.
+                    time.sleep(1.0)
+                    code = game.finish()
+                with open(errors, "rb") as f:
+                    told = f.read().replace(b"\r\n", b"\n")
+                log = game.log()
+                self.assertEqual(code, STATUS_CONTROL_C_EXIT & 0xFF)
+                if held:
+                    self.assertEqual(told, b"guessinggame: guess.txt: another program holds its lock; "
+                                           b"the rest of this game is not logged\n")
+                    self.assertEqual(log, header)
+                else:
+                    self.assertTrue(log.startswith(header), log)
+                    self.assertLessEqual(log.count("BETAMOUNT"), bets + 1, log)
+                    self.assertLess(log.count("BETAMOUNT"), 300, log)
+                    self.assertEqual(log.count("CURRENT AMOUNT IN HAND: RS."), 1, log)
+                    self.assertEqual(told, b"")
+
+    @staticmethod
+    def bets_once_logging_stops(game, seconds=60):
+        """Waits, reading nothing from the terminal, until the game's log has not grown for a
+        second (the game waits in a write to its console, or has given up its log); then the
+        bets it logged."""
+        path = os.path.join(game.folder, "guess.txt")
+        size, since = -1, time.monotonic()
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            now = os.path.getsize(path)
+            if now != size:
+                size, since = now, time.monotonic()
+            elif time.monotonic() - since > 1.0:
+                return game.log().count("BETAMOUNT")
+            time.sleep(0.05)
+        raise AssertionError("the game's log never stopped growing")
 
     def test_names_in_any_script_show_and_log_as_typed(self):
         cases = [
