@@ -97,6 +97,7 @@ export class Run {
                 log.release = null;
             },
             logAppend: (handle, bytes) => this.storage.append(this.logs.get(handle).name, bytes),
+            logSize: (handle) => this.storage.size(this.logs.get(handle).name),
 
             fileOpen: async (name) => {
                 const { code, bytes } = await this.storage.read(name);

@@ -4,11 +4,18 @@
 // The page's files, in the origin's own storage: the Origin Private File System where the
 // browser has it and lets a worker write a file in place (a sync access handle), IndexedDB
 // otherwise. Asked by storage.js, one call a message: { id, op, name, bytes }, answered with
-// { id, code, bytes }. The caller holds the file's lock around each call.
+// { id, code, result }. Callers take the file's lock around each call but size, while they can
+// have it.
 // - append writes the bytes at the file's end, whole and flushed to the disk before it answers,
 //   or takes them out again and says why: a record is never torn, and costs the same however
 //   long the file is. In IndexedDB each record is an entry of its own, added in one transaction.
+//   Without the lock too, no other tab's append, read or clear comes between: the private file
+//   system lets one access handle of a file be open at a time, in all the origin's tabs and
+//   workers, and IndexedDB runs the transactions that write a store one at a time.
 // - read answers the whole file; open creates it if need be; clear empties it.
+// - size answers a number that every append changes, whichever tab makes it: the file's size
+//   in bytes in the private file system, the key of its newest entry in IndexedDB (keys only
+//   grow), each found without reading the file.
 'use strict';
 
 // The codes of storage.js.
@@ -101,6 +108,11 @@ class PrivateFiles {
             handle.flush();
         });
     }
+
+    // The size as it stands, which another tab's open access handle does not keep from it.
+    async size(name) {
+        return (await (await this.root.getFileHandle(name)).getFile()).size;
+    }
 }
 
 // IndexedDB: one store whose entries are { name, bytes }, in the order they were added; a file
@@ -163,6 +175,12 @@ class Database {
         return bytes;
     }
 
+    size(name) {
+        return this.transaction('readonly', (store, give) => {
+            store.index('name').openKeyCursor(name, 'prev').onsuccess = (event) => give(event.target.result?.primaryKey ?? 0);
+        });
+    }
+
     clear(name) {
         return this.transaction('readwrite', (store) => {
             store.index('name').openKeyCursor(name).onsuccess = (event) => {
@@ -210,7 +228,7 @@ self.onmessage = ({ data }) => {
         try {
             chosen ??= choose();
             const result = await (await chosen)[op](name, bytes);
-            self.postMessage({ id, code: ok, bytes: result });
+            self.postMessage({ id, code: ok, result });
         } catch (error) {
             self.postMessage({ id, code: codeOf(error) });
         }

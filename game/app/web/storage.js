@@ -56,7 +56,8 @@ export class Storage {
         });
     }
 
-    // Each resolves to a code; read to the code and the file's bytes.
+    // Each resolves to a code; read to the code and the file's bytes, size to a number that
+    // every record appended changes (storage-worker.js), -1 when it cannot be told.
     async open(name) {
         return (await this.call('open', name)).code;
     }
@@ -66,8 +67,13 @@ export class Storage {
     }
 
     async read(name) {
-        const { code, bytes } = await this.call('read', name);
-        return { code, bytes: bytes ?? new Uint8Array(0) };
+        const { code, result } = await this.call('read', name);
+        return { code, bytes: result ?? new Uint8Array(0) };
+    }
+
+    async size(name) {
+        const { code, result } = await this.call('size', name);
+        return code === codes.ok ? result : -1;
     }
 
     async clear(name) {

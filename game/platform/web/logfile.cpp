@@ -37,6 +37,18 @@ logfile::lock_state logfile::try_lock() noexcept {
 
 void logfile::unlock() noexcept { web::log_unlock(native_->handle); }
 
+// A record written without the lock still lands whole at the end, and takes nothing from
+// another tab's: the page writes each one through an access handle of the file that no other tab
+// can have until it is closed (the private file system gives one at a time), or as an entry of
+// its own in one transaction (IndexedDB runs the transactions that write a store one at a
+// time). So the game writes the rest without the lock, as on POSIX systems.
+void logfile::lock_given_up() { tell("another program holds its lock", "the rest of this game is written without it"); }
+
+long long logfile::file_size() noexcept {
+    const double size = web::log_size(native_->handle);
+    return size >= 0 ? static_cast<long long>(size) : -1;
+}
+
 void logfile::pause(int ms) noexcept { web::pause(ms); }
 
 // The page takes out again what it could not store whole.

@@ -406,7 +406,7 @@ export function layDownLog(browser, site, text) {
 export function readLog(browser, site) {
     return GamePage.inOrigin(browser, site, () => new Promise((resolve) => {
         const worker = new Worker('storage-worker.js');
-        worker.onmessage = ({ data }) => resolve(data.code === 0 ? new TextDecoder().decode(data.bytes) : null);
+        worker.onmessage = ({ data }) => resolve(data.code === 0 ? new TextDecoder().decode(data.result) : null);
         worker.postMessage({ id: 1, op: 'read', name: 'guess.txt' });
     }));
 }
