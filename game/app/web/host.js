@@ -6,12 +6,7 @@
 // The game's side is game/platform/web/host.cpp. No call throws: a failure of the storage comes
 // back as the code that says why (storage.js).
 
-import { codes, storageMessage } from './storage.js';
-
-// What a try of the log's lock finds, as logfile.cpp asks.
-const lockHad = 0;
-const lockHeld = 1;
-const lockNone = 2;
+import { codes, lockState, storageMessage } from './storage.js';
 
 export class Run {
     constructor(tty, storage, columns) {
@@ -19,10 +14,10 @@ export class Run {
         this.storage = storage;
         this.columns = columns;
         this.interrupted = false;
-        this.sleepers = new Set(); // how to wake each pause
-        // handle: { name, release, held, granted } for each log opened: the release of its lock
-        // while the game holds it; whether another held it at the last try; and the release of a
-        // lock that came while the game paused, for its next try.
+        this.sleepers = new Set(); // how to wake each pause that an interruption ends
+        this.pausing = new Set(); // how to wake each pause, which a lock that comes ends
+        // handle: { name, lock, came } for each log opened: its lock's number in the storage,
+        // and whether the lock came to the game while it waited, for its next try to take.
         this.logs = new Map();
         this.files = new Map(); // handle: { bytes, at } for each file read
         this.handles = 0;
@@ -38,10 +33,7 @@ export class Run {
 
     // What is left when the game has ended: no lock held, no file kept.
     finish() {
-        for (const log of this.logs.values()) {
-            log.release?.();
-            log.granted?.();
-        }
+        for (const log of this.logs.values()) this.letGo(log);
         this.logs.clear();
         this.files.clear();
     }
@@ -67,36 +59,32 @@ export class Run {
                 const code = await this.storage.open(name);
                 if (code !== codes.ok) return -code;
                 const handle = this.handle();
-                this.logs.set(handle, { name, release: null, held: false, granted: null });
+                this.logs.set(handle, { name, lock: this.storage.newLock(), came: false });
                 return handle;
             },
             logClose: (handle) => {
                 const log = this.logs.get(handle);
-                log?.release?.();
-                log?.granted?.();
+                if (!log) return;
+                this.letGo(log);
                 this.logs.delete(handle);
             },
-            logTryLock: async (handle) => {
+            // A lock that came is the game's already: the try that takes it asks nothing more.
+            logTryLock: (handle) => {
                 const log = this.logs.get(handle);
-                if (log.granted) {
-                    log.release = log.granted;
-                    log.granted = null;
-                    log.held = false;
-                    return lockHad;
+                if (log.came) {
+                    log.came = false;
+                    return lockState.had;
                 }
-                const lock = await this.storage.tryLock(log.name);
-                if (lock === null) return lockNone;
-                log.held = lock.release === null;
-                if (log.held) return lockHeld;
-                log.release = lock.release;
-                return lockHad;
+                return this.storage.tryLock(log.lock, log.name, () => {
+                    log.came = true;
+                    for (const wake of this.pausing) wake();
+                });
             },
-            logUnlock: (handle) => {
+            logUnlock: (handle) => this.letGo(this.logs.get(handle)),
+            logAppend: (handle, bytes) => {
                 const log = this.logs.get(handle);
-                log.release?.();
-                log.release = null;
+                return this.storage.append(log.name, bytes, log.lock);
             },
-            logAppend: (handle, bytes) => this.storage.append(this.logs.get(handle).name, bytes),
             logSize: (handle) => this.storage.size(this.logs.get(handle).name),
 
             fileOpen: async (name) => {
@@ -116,34 +104,29 @@ export class Run {
         };
     }
 
+    // Lets a log's lock go, or its place in the lock's queue.
+    letGo(log) {
+        log.came = false;
+        this.storage.unlock(log.lock, log.name);
+    }
+
     // Sleeps for ms milliseconds, or until the game is interrupted, if it has not been yet. The
-    // game pauses only while another tab holds its log's lock: the pause ends as soon as the
-    // lock comes, which the next try then takes. So a tab hands the lock to the next at once,
-    // and a tab behind others, whose timers the browser slows down, waits no longer than that.
+    // game pauses only while it waits in the queue of its log's lock, which another tab holds:
+    // the pause ends as soon as the lock comes, which the next try then takes. So the lock goes
+    // from tab to tab in turn, at once, and a tab whose timers the browser slows down, behind
+    // others, waits no longer than that.
     pause(ms) {
         return new Promise((resolve) => {
-            const stop = new AbortController();
+            const timer = setTimeout(() => wake(), ms);
             const wake = () => {
                 clearTimeout(timer);
-                stop.abort();
                 this.sleepers.delete(wake);
+                this.pausing.delete(wake);
                 resolve();
             };
-            const timer = setTimeout(wake, ms);
             if (!this.interrupted) this.sleepers.add(wake);
-            for (const log of this.logs.values()) {
-                if (!log.held || log.granted) continue;
-                this.storage.waitForLock(log.name, stop.signal).then((release) => {
-                    if (release === null) return;
-                    // A log closed meanwhile, or one that has a lock already, lets it go.
-                    if (log.granted || ![...this.logs.values()].includes(log)) {
-                        release();
-                        return;
-                    }
-                    log.granted = release;
-                    wake();
-                });
-            }
+            this.pausing.add(wake);
+            if ([...this.logs.values()].some((log) => log.came)) wake();
         });
     }
 }

@@ -3,9 +3,10 @@
 
 // The page's files, in the origin's own storage: the Origin Private File System where the
 // browser has it and lets a worker write a file in place (a sync access handle), IndexedDB
-// otherwise. Asked by storage.js, one call a message: { id, op, name, bytes }, answered with
-// { id, code, result }. Callers take the file's lock around each call but size, while they can
-// have it.
+// otherwise. Asked by storage.js, one call a message: { id, op, name, bytes, lock, lockName },
+// answered with { id, code, result }. A game's lock of a file (lock, a number, of the Web Lock
+// named lockName) is held here, around each of its appends while the game can have it; the
+// page's other calls but size take that Web Lock themselves.
 // - append writes the bytes at the file's end, whole and flushed to the disk before it answers,
 //   or takes them out again and says why: a record is never torn, and costs the same however
 //   long the file is. In IndexedDB each record is an entry of its own, added in one transaction.
@@ -16,6 +17,12 @@
 // - size answers a number that every append changes, whichever tab makes it: the file's size
 //   in bytes in the private file system, the key of its newest entry in IndexedDB (keys only
 //   grow), each found without reading the file.
+// - tryLock takes a game's lock if no one holds it (had, 0), and else takes a place in its queue
+//   (held, 1): when the lock comes there, it is the game's, and the page is told
+//   ({ granted: lock }). none (2): the browser has no Web Locks for the page (an insecure
+//   context). unlock lets the lock go, or gives up the place in its queue.
+//   An append lets its game's lock go as soon as the record is written or taken out, before it
+//   answers: another tab that waits has it at once, not once this tab's page has heard.
 'use strict';
 
 // The codes of storage.js.
@@ -219,15 +226,97 @@ async function choose() {
     throw refusal;
 }
 
+// The games' locks, by their numbers: { release, place }: how to let the lock go while the
+// game has it, or while it waits for the game's next try, having come to its place in the
+// queue; and while the game waits for it, how to give up that place.
+const locks = new Map();
+
+const lockHad = 0;
+const lockHeld = 1;
+const lockNone = 2;
+
+function lockOf(lock) {
+    if (!locks.has(lock)) locks.set(lock, { release: null, place: null });
+    return locks.get(lock);
+}
+
+function unlock(lock) {
+    const held = locks.get(lock);
+    if (!held) return;
+    held.place?.abort();
+    held.place = null;
+    held.release?.();
+    held.release = null;
+}
+
+// Waits in the queue of lock's Web Lock, named lockName: the lock, when it comes there, is the
+// game's.
+function queueFor(lock, lockName) {
+    const held = lockOf(lock);
+    const place = new AbortController();
+    held.place = place;
+    navigator.locks
+        .request(lockName, { signal: place.signal }, () => new Promise((release) => {
+            // A wait given up as the lock came lets it go on to the next.
+            if (held.place !== place) {
+                release();
+                return;
+            }
+            held.place = null;
+            held.release = release;
+            self.postMessage({ granted: lock });
+        }))
+        .catch(() => {
+            if (held.place === place) held.place = null;
+        });
+}
+
+async function tryLock(lock, lockName) {
+    if (!self.navigator?.locks) return lockNone;
+    const held = lockOf(lock);
+    if (held.release) return lockHad;
+    if (held.place) return lockHeld;
+    const release = await new Promise((resolve, reject) => {
+        navigator.locks
+            .request(lockName, { ifAvailable: true }, (had) => {
+                if (!had) {
+                    resolve(null);
+                    return undefined;
+                }
+                return new Promise((letGo) => resolve(letGo));
+            })
+            .catch(reject);
+    });
+    if (release === null) {
+        queueFor(lock, lockName);
+        return lockHeld;
+    }
+    held.release = release;
+    return lockHad;
+}
+
+const lockCalls = {
+    tryLock: ({ lock, lockName }) => tryLock(lock, lockName),
+    unlock: ({ lock }) => unlock(lock),
+};
+
+async function fileCall({ op, name, bytes, lock }) {
+    chosen ??= choose();
+    try {
+        return await (await chosen)[op](name, bytes);
+    } finally {
+        if (op === 'append') unlock(lock);
+    }
+}
+
 // One call at a time, in the order they came.
 let queue = Promise.resolve();
 
 self.onmessage = ({ data }) => {
-    const { id, op, name, bytes } = data;
+    const { id, op } = data;
     queue = queue.then(async () => {
         try {
-            chosen ??= choose();
-            const result = await (await chosen)[op](name, bytes);
+            const result = await (lockCalls[op] ?? fileCall)(data);
             self.postMessage({ id, code: ok, result });
         } catch (error) {
             self.postMessage({ id, code: codeOf(error) });

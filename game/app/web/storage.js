@@ -4,7 +4,8 @@
 // storage: guess.txt in the origin's own storage, and the lock that every tab of the page
 // takes around each record. The files live in the Origin Private File System where the browser
 // has it, in IndexedDB otherwise; the worker (storage-worker.js) does the reading and writing,
-// so that each record is written in place and stored before the game goes on.
+// so that each record is written in place and stored before the game goes on. A game's lock is
+// the worker's too, which lets it go as soon as the record is written.
 
 // Why the storage failed: the codes of game/platform/web/host.h, and what each says.
 export const codes = { ok: 0, noneOffered: 1, refused: 2, full: 3, failed: 4, missing: 5 };
@@ -26,12 +27,23 @@ function lockName(name) {
     return `guessinggame ${name}`;
 }
 
+// What a try of a game's lock finds: the worker's answers.
+export const lockState = { had: 0, held: 1, none: 2 };
+
 export class Storage {
     constructor(workerUrl) {
         this.calls = new Map();
         this.next = 0;
+        this.locks = 0;
+        this.waiting = new Map(); // lock: what to call when it comes, for each lock waited for
         this.worker = new Worker(workerUrl);
         this.worker.onmessage = ({ data }) => {
+            if (data.granted !== undefined) {
+                const came = this.waiting.get(data.granted);
+                this.waiting.delete(data.granted);
+                came?.();
+                return;
+            }
             const resolve = this.calls.get(data.id);
             this.calls.delete(data.id);
             resolve?.(data);
@@ -46,13 +58,13 @@ export class Storage {
         this.broken = false;
     }
 
-    call(op, name, bytes) {
+    call(op, name, { bytes, lock } = {}) {
         if (this.broken) return Promise.resolve({ code: codes.failed });
         this.next += 1;
         const id = this.next;
         return new Promise((resolve) => {
             this.calls.set(id, resolve);
-            this.worker.postMessage({ id, op, name, bytes });
+            this.worker.postMessage({ id, op, name, bytes, lock, lockName: lockName(name) });
         });
     }
 
@@ -62,8 +74,10 @@ export class Storage {
         return (await this.call('open', name)).code;
     }
 
-    async append(name, bytes) {
-        return (await this.call('append', name, bytes)).code;
+    // Appends bytes to name; lock, a game's lock of name that it holds, is let go once they are
+    // written, or taken out again.
+    async append(name, bytes, lock) {
+        return (await this.call('append', name, { bytes, lock })).code;
     }
 
     async read(name) {
@@ -80,32 +94,27 @@ export class Storage {
         return (await this.call('clear', name)).code;
     }
 
-    // One try of name's lock, which never waits: null when the browser has no locks (not a secure
-    // context); else its release, null when another tab or worker holds it.
-    tryLock(name) {
-        if (!globalThis.navigator?.locks) return Promise.resolve(null);
-        return new Promise((resolve) => {
-            navigator.locks
-                .request(lockName(name), { ifAvailable: true }, (lock) => {
-                    if (!lock) {
-                        resolve({ release: null });
-                        return undefined;
-                    }
-                    return new Promise((release) => resolve({ release }));
-                })
-                .catch(() => resolve(null));
-        });
+    // A game's lock of a file: a number that names it in the calls below.
+    newLock() {
+        this.locks += 1;
+        return this.locks;
     }
 
-    // Waits for name's lock until signal aborts the wait: its release once had, null when the
-    // wait was aborted first, or the browser has no locks.
-    waitForLock(name, signal) {
-        if (!globalThis.navigator?.locks) return Promise.resolve(null);
-        return new Promise((resolve) => {
-            navigator.locks
-                .request(lockName(name), { signal }, () => new Promise((release) => resolve(release)))
-                .catch(() => resolve(null));
-        });
+    // One try of lock, of the file name, which never waits: a lockState. One that finds it held
+    // takes a place in its queue, which the tries after it keep until the lock comes there, and
+    // is the game's (came is then called), or until unlock: so the game has it in its turn,
+    // however often the tabs before it take it again.
+    async tryLock(lock, name, came) {
+        const { code, result } = await this.call('tryLock', name, { lock });
+        if (code !== codes.ok) return lockState.none;
+        if (result === lockState.held) this.waiting.set(lock, came);
+        return result;
+    }
+
+    // Lets lock go, if it is held, or gives up its place in the queue.
+    unlock(lock, name) {
+        this.waiting.delete(lock);
+        return this.call('unlock', name, { lock });
     }
 
     // Runs work under name's lock, waiting ms milliseconds at most for it; work(false) runs

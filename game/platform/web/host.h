@@ -53,8 +53,10 @@ void pause(int ms) noexcept;
 [[nodiscard]] int log_open(const char* path) noexcept;
 void log_close(int handle) noexcept;
 // One try of the log's lock, shared by every tab of the page's origin: 0 had, 1 held by
-// another, 2 none to be had in this browser.
+// another, 2 none to be had in this browser. A try that finds it held takes the game's place in
+// the lock's queue, which the tries after it keep until the lock comes there, and is the game's.
 [[nodiscard]] int log_try_lock(int handle) noexcept;
+// Lets the lock go, or the game's place in its queue.
 void log_unlock(int handle) noexcept;
 // Appends size bytes whole and stored, or none of them.
 [[nodiscard]] int log_append(int handle, const char* data, std::size_t size) noexcept;

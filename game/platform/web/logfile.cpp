@@ -41,9 +41,15 @@ void logfile::unlock() noexcept { web::log_unlock(native_->handle); }
 // another tab's: the page writes each one through an access handle of the file that no other tab
 // can have until it is closed (the private file system gives one at a time), or as an entry of
 // its own in one transaction (IndexedDB runs the transactions that write a store one at a
-// time). So the game writes the rest without the lock, as on POSIX systems.
-void logfile::lock_given_up() { tell("another program holds its lock", "the rest of this game is written without it"); }
+// time). So the game writes the rest without the lock, as on POSIX systems; its place in the
+// lock's queue goes.
+void logfile::lock_given_up() {
+    unlock();
+    tell("another program holds its lock", "the rest of this game is written without it");
+}
 
+// The page's measure of the log, which every record stored changes: its size in the private
+// file system, the number of its newest entry in IndexedDB.
 long long logfile::file_size() noexcept {
     const double size = web::log_size(native_->handle);
     return size >= 0 ? static_cast<long long>(size) : -1;
