@@ -3,13 +3,13 @@
 
 // The page in Firefox (Debian's firefox-esr), headless, driven by puppeteer-core over WebDriver
 // BiDi: the end-to-end games typed at the terminal, a name in another script, a reload mid-game
-// and two tabs at once, guess.txt read back from the origin's storage. Chromium's own tests go
+// and three tabs at once, guess.txt read back from the origin's storage. Chromium's own tests go
 // further (downloads, storage quotas, the offline page), which need its DevTools protocol.
 
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
-import { GamePage, launch, playLines, readCase, readLog, serve, withoutEcho } from './harness.mjs';
+import { checkGames, GamePage, launch, longGame, playLines, readCase, readLog, serve, withoutEcho } from './harness.mjs';
 
 let firefox;
 
@@ -81,19 +81,22 @@ describe('in Firefox', () => {
         });
     });
 
-    test('two tabs at once keep every record of both', async () => {
+    // Each waits for the others' records, far more than the second that a game may wait for the
+    // lock in all: a wait while the log grows is not counted, and each tab has the lock in turn.
+    test('three tabs at once keep every record of each, and none gives up the lock', async () => {
         await withSite(async (site, context) => {
-            const script = (name, stake) => `\n${name}\n30\n1000\n${`${stake}\n3\ny\n`.repeat(59)}${stake}\n3\nn\n`;
-            const tabs = [await GamePage.open(context, site), await GamePage.open(context, site)];
-            await Promise.all(tabs.map((tab, i) => tab.paste(script(['Ann', 'Bob'][i], i + 1))));
+            const names = ['Ann', 'Bob', 'Cat'];
+            const tabs = [];
+            for (const _ of names) tabs.push(await GamePage.open(context, site));
+            const rounds = 200;
+            await Promise.all(tabs.map((tab, i) => tab.paste(longGame(names[i], i + 1, rounds))));
             await Promise.all(tabs.map((tab) => tab.waitForState(['over'], 120000)));
-            const log = await readLog(context, site);
-            for (const stake of [1, 2]) {
-                const bets = log.split('\n').filter((line) => line.startsWith('BETAMOUNT') && line.endsWith(`:${stake}`));
-                assert.deepEqual(bets.map((line) => Number(/\d+/.exec(line)[0])), Array.from({ length: 60 }, (_, k) => k + 1));
+            const games = checkGames(await readLog(context, site), [1, 2, 3]);
+            for (const [stake, g] of games) assert.equal(g.bets, rounds, `game ${stake} kept all its rounds`);
+            for (const tab of tabs) {
+                assert.deepEqual(tab.problems, []);
+                assert.ok(!(await tab.stream()).includes('guessinggame:'), 'nothing went wrong');
             }
-            assert.equal(log.split('\nCURRENT AMOUNT IN HAND: RS.').length, 3, 'both games closed');
-            for (const tab of tabs) assert.deepEqual(tab.problems, []);
         });
     });
 });

@@ -11,6 +11,7 @@
 // GUESSINGGAME_SITE (build/web/site), GUESSINGGAME_NODE_MODULES (build/web/npm/node_modules)
 // and GUESSINGGAME_CHROMIUM (chromium on PATH) say where things are, when they are elsewhere.
 
+import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -409,6 +410,84 @@ export function readLog(browser, site) {
         worker.onmessage = ({ data }) => resolve(data.code === 0 ? new TextDecoder().decode(data.result) : null);
         worker.postMessage({ id: 1, op: 'read', name: 'guess.txt' });
     }));
+}
+
+// A log's records, each whole: a game's header (an empty line and three), a bet line, an
+// outcome (two lines) and a closing line. Fails at a line that starts no record, and at a record
+// or a line cut short.
+export function records(log) {
+    assert.ok(log === '' || log.endsWith('\n'), `the log ends within a line: ${JSON.stringify(log.slice(-40))}`);
+    const lines = log.split('\n').slice(0, -1);
+    const out = [];
+    for (let i = 0; i < lines.length;) {
+        const line = lines[i];
+        let record;
+        if (line === '') {
+            record = { kind: 'header', name: lines[i + 1]?.slice(5), lines: 4 };
+            assert.match(lines[i + 1] ?? '', /^NAME:/);
+            assert.match(lines[i + 2] ?? '', /^AGE:\d+$/);
+            assert.match(lines[i + 3] ?? '', /^AMOUNT: RS\.[\d.e+-]+$/);
+        } else if (/^BETAMOUNT\d+:/.test(line)) {
+            const [, number, stake] = /^BETAMOUNT(\d+):(.*)$/.exec(line);
+            record = { kind: 'bet', number: Number(number), stake: Number(stake), lines: 1 };
+        } else if (/^(WON|LOST) RS\./.test(line)) {
+            assert.match(lines[i + 1] ?? '', /^AMOUNT: RS\.[\d.e+-]+$/, `the outcome at line ${i + 1} is cut short`);
+            record = { kind: 'outcome', won: line.startsWith('WON'), amount: Number(line.slice(line.indexOf('.') + 1)),
+                       balance: Number(lines[i + 1].slice(11)), lines: 2 };
+        } else if (/^CURRENT AMOUNT IN HAND: RS\./.test(line)) {
+            record = { kind: 'closing', balance: Number(line.slice(27)), lines: 1 };
+        } else {
+            assert.fail(`line ${i + 1} starts no record: ${JSON.stringify(line)}`);
+        }
+        out.push(record);
+        i += record.lines;
+    }
+    return out;
+}
+
+// A script for a long game: name, age and a deposit of 1000, then each round's stake, number and
+// answer, the last one n: one answer a line, or (oneLine) the rounds' answers all on one line,
+// apart by blanks, which the game reads one by one as it does lines.
+export function longGame(name, stake, rounds, { oneLine = false } = {}) {
+    const answers = [];
+    for (let k = 1; k <= rounds; k += 1) answers.push(stake, (k % 20) + 1, k < rounds ? 'y' : 'n');
+    return `\n${name}\n30\n1000\n${answers.join(oneLine ? ' ' : '\n')}\n`;
+}
+
+// Checks that the records of games with stakes of their own (one game a stake) are each a
+// game's in order, every bet with its outcome and every balance what the one before it and the
+// outcome make, and that every game is closed with its balance when finished. Gives each game's
+// { bets, balance, open, closed }: open when its last bet has no outcome.
+export function checkGames(log, stakes, { finished = true } = {}) {
+    const recs = records(log);
+    const games = new Map(stakes.map((stake) => [stake, { bets: 0, balance: 1000, open: false, closed: false }]));
+    const headers = recs.filter((r) => r.kind === 'header');
+    if (finished) assert.equal(headers.length, stakes.length, 'one header for each game');
+    else assert.ok(headers.length <= stakes.length, 'one header at most for each game');
+    for (const r of recs) {
+        if (r.kind === 'bet') {
+            const g = games.get(r.stake);
+            assert.ok(g, `a bet of ${r.stake}, a stake no game took`);
+            assert.ok(!g.closed, `a bet of game ${r.stake} after its closing line`);
+            assert.equal(g.open, false, `a bet of game ${r.stake} before its last one's outcome`);
+            g.bets += 1;
+            assert.equal(r.number, g.bets, `game ${r.stake}'s bets are numbered in order`);
+            g.open = true;
+        } else if (r.kind === 'outcome') {
+            const stake = r.won ? r.amount / 10 : r.amount;
+            const g = games.get(stake);
+            assert.ok(g?.open, `an outcome of ${r.amount} with no bet of its game before it`);
+            g.balance += r.won ? r.amount : -r.amount;
+            assert.equal(r.balance, g.balance, `game ${stake}'s balance after its bet ${g.bets}`);
+            g.open = false;
+        } else if (r.kind === 'closing') {
+            const g = [...games.values()].find((game) => !game.closed && game.balance === r.balance);
+            assert.ok(g, `a closing line of ${r.balance} that no game's balance is`);
+            g.closed = true;
+        }
+    }
+    if (finished) for (const [stake, g] of games) assert.ok(g.closed && !g.open, `game ${stake} is closed`);
+    return games;
 }
 
 // The e2e cases of game/tests/e2e/, with their texts as this platform gives them: the fixed

@@ -2,15 +2,18 @@
 // SPDX-License-Identifier: MIT
 
 // guess.txt in the browser: each record stored whole before the game goes on, so that a reload
-// keeps every record before it and tears none; two tabs playing at once, every record of both
-// kept whole; another tab that holds the log's lock too long, a browser that refuses the page
-// its storage or has none, and storage that fills up, each told once while the game plays on;
-// and the same in IndexedDB, where the browser has no private file system for the page.
+// keeps every record before it and tears none; three tabs playing at once, every record of each
+// kept whole, waiting for each other's records without giving up the lock; two games that write
+// without the lock at once, every record of both kept whole; another tab that holds the log's
+// lock too long (for good, or letting it go just in time for each record), a browser that
+// refuses the page its storage or has none, and storage that fills up, each told once while the
+// game plays on; and the same in IndexedDB, where the browser has no private file system for
+// the page.
 
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
-import { GamePage, launch, playLines, readCase, readLog, serve, withoutEcho } from './harness.mjs';
+import { checkGames, GamePage, launch, longGame, playLines, readCase, readLog, serve, withoutEcho } from './harness.mjs';
 
 let chrome;
 
@@ -38,6 +41,40 @@ function serveWith(prelude) {
     return serve({ change: (name, text) => (prelude && name === 'storage-worker.js' ? prelude + text : undefined) });
 }
 
+const toldWithoutLock = 'guessinggame: guess.txt: another program holds its lock; the rest of this game is written without it\n';
+
+// A page of the site's origin apart from the game that holds the log's lock: for good, or for
+// turn milliseconds at a time, asking for it again as it lets it go. turns() says how many times
+// it has had it; stop() lets it go for good.
+async function holdLock(context, site, turn = null) {
+    const holder = await context.newPage();
+    await holder.goto(site.blank);
+    await holder.evaluate((ms) => new Promise((held) => {
+        window.turns = 0;
+        window.holding = true;
+        const take = () => navigator.locks.request('guessinggame guess.txt', () => {
+            window.turns += 1;
+            held();
+            return new Promise((release) => {
+                window.letGo = release;
+                if (ms === null) return;
+                setTimeout(() => {
+                    release();
+                    if (window.holding) take();
+                }, ms);
+            });
+        });
+        take();
+    }), turn);
+    return {
+        turns: () => holder.evaluate(() => window.turns),
+        stop: () => holder.evaluate(() => {
+            window.holding = false;
+            window.letGo();
+        }),
+    };
+}
+
 // Runs play(game, site, context) in a browser context of its own, its storage empty, on the
 // site served with prelude before its storage worker.
 async function withSite(prelude, play) {
@@ -49,81 +86,6 @@ async function withSite(prelude, play) {
         await context.close();
         await site.close();
     }
-}
-
-// A log's records, each whole: a game's header (an empty line and three), a bet line, an
-// outcome (two lines) and a closing line. Fails at a line that starts no record, and at a record
-// or a line cut short.
-function records(log) {
-    assert.ok(log === '' || log.endsWith('\n'), `the log ends within a line: ${JSON.stringify(log.slice(-40))}`);
-    const lines = log.split('\n').slice(0, -1);
-    const out = [];
-    for (let i = 0; i < lines.length;) {
-        const line = lines[i];
-        let record;
-        if (line === '') {
-            record = { kind: 'header', name: lines[i + 1]?.slice(5), lines: 4 };
-            assert.match(lines[i + 1] ?? '', /^NAME:/);
-            assert.match(lines[i + 2] ?? '', /^AGE:\d+$/);
-            assert.match(lines[i + 3] ?? '', /^AMOUNT: RS\.[\d.e+-]+$/);
-        } else if (/^BETAMOUNT\d+:/.test(line)) {
-            const [, number, stake] = /^BETAMOUNT(\d+):(.*)$/.exec(line);
-            record = { kind: 'bet', number: Number(number), stake: Number(stake), lines: 1 };
-        } else if (/^(WON|LOST) RS\./.test(line)) {
-            assert.match(lines[i + 1] ?? '', /^AMOUNT: RS\.[\d.e+-]+$/, `the outcome at line ${i + 1} is cut short`);
-            record = { kind: 'outcome', won: line.startsWith('WON'), amount: Number(line.slice(line.indexOf('.') + 1)),
-                       balance: Number(lines[i + 1].slice(11)), lines: 2 };
-        } else if (/^CURRENT AMOUNT IN HAND: RS\./.test(line)) {
-            record = { kind: 'closing', balance: Number(line.slice(27)), lines: 1 };
-        } else {
-            assert.fail(`line ${i + 1} starts no record: ${JSON.stringify(line)}`);
-        }
-        out.push(record);
-        i += record.lines;
-    }
-    return out;
-}
-
-// A script for a long game: name, age and a deposit of 1000, then each round's stake, number and
-// answer, the last one n.
-function longGame(name, stake, rounds) {
-    let text = `\n${name}\n30\n1000\n`;
-    for (let k = 1; k <= rounds; k += 1) text += `${stake}\n${(k % 20) + 1}\n${k < rounds ? 'y' : 'n'}\n`;
-    return text;
-}
-
-// Checks that the records of games with stakes of their own (one game a stake) are each a
-// game's in order, every bet with its outcome and every balance what the one before it and the
-// outcome make, and that `rounds` of each were kept (all of them when finished).
-function checkGames(log, stakes, { finished = true } = {}) {
-    const recs = records(log);
-    const games = new Map(stakes.map((stake) => [stake, { bets: 0, balance: 1000, open: false, closed: false }]));
-    const headers = recs.filter((r) => r.kind === 'header');
-    if (finished) assert.equal(headers.length, stakes.length, 'one header for each game');
-    else assert.ok(headers.length <= stakes.length, 'one header at most for each game');
-    for (const r of recs) {
-        if (r.kind === 'bet') {
-            const g = games.get(r.stake);
-            assert.ok(g, `a bet of ${r.stake}, a stake no game took`);
-            assert.equal(g.open, false, `a bet of game ${r.stake} before its last one's outcome`);
-            g.bets += 1;
-            assert.equal(r.number, g.bets, `game ${r.stake}'s bets are numbered in order`);
-            g.open = true;
-        } else if (r.kind === 'outcome') {
-            const stake = r.won ? r.amount / 10 : r.amount;
-            const g = games.get(stake);
-            assert.ok(g?.open, `an outcome of ${r.amount} with no bet of its game before it`);
-            g.balance += r.won ? r.amount : -r.amount;
-            assert.equal(r.balance, g.balance, `game ${stake}'s balance after its bet ${g.bets}`);
-            g.open = false;
-        } else if (r.kind === 'closing') {
-            const g = [...games.values()].find((game) => !game.closed && game.balance === r.balance);
-            assert.ok(g, `a closing line of ${r.balance} that no game's balance is`);
-            g.closed = true;
-        }
-    }
-    if (finished) for (const [stake, g] of games) assert.ok(g.closed && !g.open, `game ${stake} is closed`);
-    return games;
 }
 
 describe('a reload', () => {
@@ -206,19 +168,44 @@ function whereKept(context, site) {
 
 for (const [store, prelude, kept] of [['the private file system', null, 'files'], ['IndexedDB', preludes.indexedDbOnly, 'database']]) {
     describe(`guess.txt in ${store}`, () => {
-        test('two tabs playing at once keep every record of both, whole', async () => {
+        // Each waits for the others' records, far more than the second that a game may wait for
+        // the lock in all: a wait while the log grows is not counted.
+        test('three tabs playing at once keep every record of each, whole, and none gives up the lock', async () => {
             await withSite(prelude, async (site, context) => {
-                const tabs = [await GamePage.open(context, site), await GamePage.open(context, site)];
-                const rounds = 150;
-                await Promise.all(tabs.map((tab, i) => tab.paste(longGame(['Ann', 'Bob'][i], i + 1, rounds))));
+                const names = ['Ann', 'Bob', 'Cat'];
+                const tabs = [];
+                for (const _ of names) tabs.push(await GamePage.open(context, site));
+                const rounds = 300;
+                await Promise.all(tabs.map((tab, i) => tab.paste(longGame(names[i], i + 1, rounds))));
                 await Promise.all(tabs.map((tab) => tab.waitForState(['over'], 120000)));
                 const log = (await tabs[0].download(chrome.downloads)).toString('utf8');
-                const games = checkGames(log, [1, 2]);
+                const games = checkGames(log, [1, 2, 3]);
                 for (const [stake, g] of games) assert.equal(g.bets, rounds, `game ${stake} kept all its rounds`);
                 for (const tab of tabs) {
                     assert.deepEqual(tab.problems, []);
                     assert.ok(!(await tab.stream()).includes('guessinggame:'), 'nothing went wrong');
                 }
+            });
+        });
+
+        // Once a game has given up the lock, its records and another's written without it at the
+        // same time are each whole, and none is lost.
+        test('two games writing without the lock at once keep every record of both, whole', async () => {
+            await withSite(prelude, async (site, context) => {
+                const holder = await holdLock(context, site);
+                const tabs = [await GamePage.open(context, site), await GamePage.open(context, site)];
+                const rounds = 150;
+                await Promise.all(tabs.map((tab, i) => tab.paste(longGame(['Ann', 'Bob'][i], i + 1, rounds))));
+                await Promise.all(tabs.map((tab) => tab.waitForState(['over'], 120000)));
+                for (const tab of tabs) {
+                    assert.equal((await tab.stream()).split('guessinggame:').length, 2, 'one notice');
+                    assert.ok((await tab.stream()).includes(toldWithoutLock), 'the notice of the lock');
+                    assert.deepEqual(tab.problems, []);
+                }
+                await holder.stop();
+                const log = (await tabs[0].download(chrome.downloads)).toString('utf8');
+                const games = checkGames(log, [1, 2]);
+                for (const [stake, g] of games) assert.equal(g.bets, rounds, `game ${stake} kept all its rounds`);
             });
         });
 
@@ -246,30 +233,26 @@ for (const [store, prelude, kept] of [['the private file system', null, 'files']
 }
 
 describe('failures of the storage, each told once while the game plays on', () => {
-    test('another tab holding the log\'s lock too long', async () => {
-        await withSite(null, async (site, context) => {
-            const holder = await context.newPage();
-            await holder.goto(site.blank);
-            await holder.evaluate(() => new Promise((held) => {
-                navigator.locks.request('guessinggame guess.txt', () => {
-                    held();
-                    return new Promise((release) => {
-                        window.releaseLock = release;
-                    });
-                });
-            }));
-            const c = readCase('full_game');
-            const game = await GamePage.open(context, site);
-            const typed = await playLines(game, c.input);
-            const told = 'guessinggame: guess.txt: another program holds its lock; the rest of this game is written without it\n';
-            const written = withoutEcho(await game.stream(), typed);
-            assert.equal(written.split(told).length, 2, `told once: ${written}`);
-            assert.equal(written.replace(told, ''), c.stdout);
-            await holder.evaluate(() => window.releaseLock());
-            assert.equal((await game.download(chrome.downloads)).toString('utf8'), c.log);
-            assert.deepEqual(game.problems, []);
+    // Another tab keeps the lock for good, or for 900 ms at a time, letting it go for each
+    // record just in time: in all, the game waits a second for it, then tells once and writes
+    // the rest of the game without it, every record kept.
+    for (const [what, turn] of [['for good', null], ['letting it go just in time for each record', 900]]) {
+        test(`another tab holding the log's lock ${what}`, async () => {
+            await withSite(null, async (site, context) => {
+                const holder = await holdLock(context, site, turn);
+                const c = readCase('full_game');
+                const game = await GamePage.open(context, site);
+                const typed = await playLines(game, c.input);
+                const written = withoutEcho(await game.stream(), typed);
+                assert.equal(written.split(toldWithoutLock).length, 2, `told once: ${written}`);
+                assert.equal(written.replace(toldWithoutLock, ''), c.stdout);
+                if (turn !== null) assert.ok((await holder.turns()) >= 2, 'the game met the holder\'s turns');
+                await holder.stop();
+                assert.equal((await game.download(chrome.downloads)).toString('utf8'), c.log);
+                assert.deepEqual(game.problems, []);
+            });
         });
-    });
+    }
 
     for (const [what, prelude, reason] of [
         ['a browser that refuses the page its storage', preludes.refused, 'the browser refused this page its storage'],
