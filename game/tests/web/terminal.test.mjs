@@ -3,17 +3,22 @@
 
 // The terminal in the page as a player uses it: the line discipline of a cooked terminal (echo,
 // erasing a whole character, the line's and the word's erase, a paste read as type-ahead, Ctrl-C
-// and Ctrl-D), names in any script shown and logged as typed, and the page on a phone's screen.
+// and Ctrl-D), names in any script shown and logged as typed, an interruption (Ctrl-C, New game)
+// that plays none of the answers typed ahead, and the page on a phone's screen.
 
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
 import {
+    caseText,
+    checkGames,
     clear,
     GamePage,
     launch,
+    longGame,
     puppeteer,
     readCase,
+    records,
     serve,
     withoutEcho,
 } from './harness.mjs';
@@ -179,6 +184,78 @@ describe('type-ahead', () => {
         });
         assert.equal(log, c.log);
     });
+});
+
+// Counts, in the page, the records that the game has begun (window.recordsBegun): each begins
+// with a try of the log's lock, which the page asks its storage worker for, one a record while
+// no other tab holds the lock.
+function countRecords() {
+    window.recordsBegun = 0;
+    const post = Worker.prototype.postMessage;
+    Worker.prototype.postMessage = function (message, ...rest) {
+        if (message?.op === 'tryLock') window.recordsBegun += 1;
+        return post.call(this, message, ...rest);
+    };
+}
+
+// How the game in the page is interrupted: Ctrl-C, or New game. mark notes in the page how many
+// records the game had begun at the moment the interruption came (window.begunAt).
+const interruptions = [
+    {
+        how: 'Ctrl-C',
+        mark: () => window.pageTerminal.onData((data) => {
+            if (data.includes('\x03')) window.begunAt ??= window.recordsBegun;
+        }),
+        interrupt: (game) => game.control('c'),
+        ended: 'over',
+    },
+    {
+        how: 'New game',
+        mark: () => document.addEventListener('click', (event) => {
+            if (event.target.id === 'new-game') window.begunAt ??= window.recordsBegun;
+        }, { capture: true }),
+        interrupt: (game) => game.click('New game'),
+        ended: 'waiting',
+    },
+];
+
+// The game asks no question once it is interrupted, whatever answers wait: it ends at its next
+// question, the record under way stored (so at most the bet under way settled), then its closing
+// line and its farewell. The answers wait in the terminal one a line, or all on one line, which
+// the game has taken in whole and reads word by word.
+describe('an interruption with many rounds typed ahead', () => {
+    for (const row of interruptions) {
+        for (const oneLine of [false, true]) {
+            test(`${row.how}, the answers ${oneLine ? 'on one line' : 'one a line'}`, async () => {
+                const rounds = oneLine ? 300 : 1000;
+                let begun;
+                let ended;
+                const log = await withGame(async (game) => {
+                    await game.page.evaluate(row.mark);
+                    await game.paste(longGame('Guest', 1, rounds, { oneLine }));
+                    // Interrupted in its fifth round or later.
+                    await game.page.waitForFunction(() => window.terminalWrites.join('').split('enter money to bet').length > 5,
+                        { polling: 5 });
+                    await row.interrupt(game);
+                    await game.waitForState([row.ended]);
+                    begun = await game.page.evaluate(() => window.begunAt);
+                    // What the interrupted game showed, up to the next game's banner.
+                    const stream = await game.stream();
+                    const banner = caseText('@BANNER@');
+                    const next = stream.indexOf(banner, stream.indexOf(banner) + banner.length);
+                    assert.equal(next === -1, row.how === 'Ctrl-C', 'a new game starts after New game alone');
+                    ended = next === -1 ? stream : stream.slice(0, next);
+                }, { before: countRecords });
+                const recs = records(log);
+                assert.equal(recs.length, begun + 1, 'no record begun after the interruption but the closing line');
+                assert.equal(recs.at(-1).kind, 'closing');
+                const { bets, balance } = checkGames(log, [1], { finished: false }).get(1);
+                assert.ok(bets >= 4 && bets < rounds, `${bets} bets`);
+                assert.ok(ended.endsWith(caseText(`@FAREWELL:${balance}@`)), JSON.stringify(ended.slice(-300)));
+                assert.equal(ended.split('ZORVA').length, 2, 'one farewell');
+            });
+        }
+    }
 });
 
 describe('the page', () => {
