@@ -5,10 +5,10 @@
 // keeps every record before it and tears none; three tabs playing at once, every record of each
 // kept whole, waiting for each other's records without giving up the lock; two games that write
 // without the lock at once, every record of both kept whole; another tab that holds the log's
-// lock too long (for good, or letting it go just in time for each record), a browser that
-// refuses the page its storage or has none, and storage that fills up, each told once while the
-// game plays on; and the same in IndexedDB, where the browser has no private file system for
-// the page.
+// lock too long (for good, letting it go just in time for each record, or as the game is
+// interrupted), a browser that refuses the page its storage or has none, and storage that fills
+// up, each told once while the game plays on; and the same in IndexedDB, where the browser has
+// no private file system for the page.
 
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
@@ -253,6 +253,25 @@ describe('failures of the storage, each told once while the game plays on', () =
             });
         });
     }
+
+    // The closing line of a game interrupted while another tab holds the lock waits no longer
+    // than the grace that an interruption leaves, then is written without the lock.
+    test('Ctrl-C while another tab holds the log\'s lock', async () => {
+        await withSite(null, async (site, context) => {
+            const game = await GamePage.open(context, site);
+            for (const line of ['', 'Guest', '30', '500']) await game.answer(line);
+            const holder = await holdLock(context, site);
+            await game.control('c');
+            await game.waitForState(['over']);
+            const written = await game.stream();
+            assert.equal(written.split(toldWithoutLock).length, 2, `told once: ${written}`);
+            assert.ok(written.endsWith(`Your balance money is RS. 500\n\n${'$'.repeat(70)}\n`), 'the farewell');
+            await holder.stop();
+            assert.equal((await game.download(chrome.downloads)).toString('utf8'),
+                '\nNAME:Guest\nAGE:30\nAMOUNT: RS.500\nCURRENT AMOUNT IN HAND: RS.500\n');
+            assert.deepEqual(game.problems, []);
+        });
+    });
 
     for (const [what, prelude, reason] of [
         ['a browser that refuses the page its storage', preludes.refused, 'the browser refused this page its storage'],
