@@ -2,14 +2,27 @@
 // SPDX-License-Identifier: MIT
 
 // The page in Firefox (Debian's firefox-esr), headless, driven by puppeteer-core over WebDriver
-// BiDi: the end-to-end games typed at the terminal, a name in another script, a reload mid-game
-// and three tabs at once, guess.txt read back from the origin's storage. Chromium's own tests go
-// further (downloads, storage quotas, the offline page), which need its DevTools protocol.
+// BiDi: the end-to-end games typed at the terminal, a name in another script, a reload mid-game,
+// three tabs at once and two games that write without the lock at once, guess.txt read back from
+// the origin's storage. Chromium's own tests go further (downloads, storage quotas, the offline
+// page), which need its DevTools protocol.
 
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
-import { checkGames, GamePage, launch, longGame, playLines, readCase, readLog, serve, withoutEcho } from './harness.mjs';
+import {
+    checkGames,
+    GamePage,
+    holdLock,
+    launch,
+    longGame,
+    playLines,
+    readCase,
+    readLog,
+    serve,
+    toldWithoutLock,
+    withoutEcho,
+} from './harness.mjs';
 
 let firefox;
 
@@ -97,6 +110,27 @@ describe('in Firefox', () => {
                 assert.deepEqual(tab.problems, []);
                 assert.ok(!(await tab.stream()).includes('guessinggame:'), 'nothing went wrong');
             }
+        });
+    });
+
+    // Once a game has given up the lock, its records and another's written without it at the
+    // same time are each whole, and none is lost: Firefox too lets one tab at a time write a file.
+    test('two games writing without the lock at once keep every record of both', async () => {
+        await withSite(async (site, context) => {
+            const holder = await holdLock(context, site);
+            const tabs = [await GamePage.open(context, site), await GamePage.open(context, site)];
+            const rounds = 150;
+            await Promise.all(tabs.map((tab, i) => tab.paste(longGame(['Ann', 'Bob'][i], i + 1, rounds))));
+            await Promise.all(tabs.map((tab) => tab.waitForState(['over'], 120000)));
+            for (const tab of tabs) {
+                const written = await tab.stream();
+                assert.equal(written.split('guessinggame:').length, 2, 'one notice');
+                assert.ok(written.includes(toldWithoutLock), 'the notice of the lock');
+                assert.deepEqual(tab.problems, []);
+            }
+            await holder.stop();
+            const games = checkGames(await readLog(context, site), [1, 2]);
+            for (const [stake, g] of games) assert.equal(g.bets, rounds, `game ${stake} kept all its rounds`);
         });
     });
 });

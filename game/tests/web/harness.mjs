@@ -412,6 +412,41 @@ export function readLog(browser, site) {
     }));
 }
 
+// What a game tells once it has given up waiting for the log's lock.
+export const toldWithoutLock = 'guessinggame: guess.txt: another program holds its lock; the rest of this game is written without it\n';
+
+// A page of the site's origin apart from the game that holds the log's lock: for good, or for
+// turn milliseconds at a time, asking for it again as it lets it go. turns() says how many times
+// it has had it; stop() lets it go for good.
+export async function holdLock(context, site, turn = null) {
+    const holder = await context.newPage();
+    await holder.goto(site.blank);
+    await holder.evaluate((ms) => new Promise((held) => {
+        window.turns = 0;
+        window.holding = true;
+        const take = () => navigator.locks.request('guessinggame guess.txt', () => {
+            window.turns += 1;
+            held();
+            return new Promise((release) => {
+                window.letGo = release;
+                if (ms === null) return;
+                setTimeout(() => {
+                    release();
+                    if (window.holding) take();
+                }, ms);
+            });
+        });
+        take();
+    }), turn);
+    return {
+        turns: () => holder.evaluate(() => window.turns),
+        stop: () => holder.evaluate(() => {
+            window.holding = false;
+            window.letGo();
+        }),
+    };
+}
+
 // A log's records, each whole: a game's header (an empty line and three), a bet line, an
 // outcome (two lines) and a closing line. Fails at a line that starts no record, and at a record
 // or a line cut short.

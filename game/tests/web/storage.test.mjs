@@ -13,7 +13,19 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
-import { checkGames, GamePage, launch, longGame, playLines, readCase, readLog, serve, withoutEcho } from './harness.mjs';
+import {
+    checkGames,
+    GamePage,
+    holdLock,
+    launch,
+    longGame,
+    playLines,
+    readCase,
+    readLog,
+    serve,
+    toldWithoutLock,
+    withoutEcho,
+} from './harness.mjs';
 
 let chrome;
 
@@ -39,40 +51,6 @@ Object.defineProperty(self, 'indexedDB', { value: { open() { throw new DOMExcept
 
 function serveWith(prelude) {
     return serve({ change: (name, text) => (prelude && name === 'storage-worker.js' ? prelude + text : undefined) });
-}
-
-const toldWithoutLock = 'guessinggame: guess.txt: another program holds its lock; the rest of this game is written without it\n';
-
-// A page of the site's origin apart from the game that holds the log's lock: for good, or for
-// turn milliseconds at a time, asking for it again as it lets it go. turns() says how many times
-// it has had it; stop() lets it go for good.
-async function holdLock(context, site, turn = null) {
-    const holder = await context.newPage();
-    await holder.goto(site.blank);
-    await holder.evaluate((ms) => new Promise((held) => {
-        window.turns = 0;
-        window.holding = true;
-        const take = () => navigator.locks.request('guessinggame guess.txt', () => {
-            window.turns += 1;
-            held();
-            return new Promise((release) => {
-                window.letGo = release;
-                if (ms === null) return;
-                setTimeout(() => {
-                    release();
-                    if (window.holding) take();
-                }, ms);
-            });
-        });
-        take();
-    }), turn);
-    return {
-        turns: () => holder.evaluate(() => window.turns),
-        stop: () => holder.evaluate(() => {
-            window.holding = false;
-            window.letGo();
-        }),
-    };
 }
 
 // Runs play(game, site, context) in a browser context of its own, its storage empty, on the
