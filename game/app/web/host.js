@@ -85,7 +85,7 @@ export class Run {
                 const log = this.logs.get(handle);
                 return this.storage.append(log.name, bytes, log.lock);
             },
-            logSize: (handle) => this.storage.size(this.logs.get(handle).name),
+            logMark: (handle) => this.storage.mark(this.logs.get(handle).name),
 
             fileOpen: async (name) => {
                 const { code, bytes } = await this.storage.read(name);

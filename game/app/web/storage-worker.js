@@ -6,7 +6,7 @@
 // otherwise. Asked by storage.js, one call a message: { id, op, name, bytes, lock, lockName },
 // answered with { id, code, result }. A game's lock of a file (lock, a number, of the Web Lock
 // named lockName) is held here, around each of its appends while the game can have it; the
-// page's other calls but size take that Web Lock themselves.
+// page's other calls but mark take that Web Lock themselves.
 // - append writes the bytes at the file's end, whole and flushed to the disk before it answers,
 //   or takes them out again and says why: a record is never torn, and costs the same however
 //   long the file is. In IndexedDB each record is an entry of its own, added in one transaction.
@@ -14,9 +14,13 @@
 //   system lets one access handle of a file be open at a time, in all the origin's tabs and
 //   workers, and IndexedDB runs the transactions that write a store one at a time.
 // - read answers the whole file; open creates it if need be; clear empties it.
-// - size answers a number that every append changes, whichever tab makes it: the file's size
-//   in bytes in the private file system, the key of its newest entry in IndexedDB (keys only
-//   grow), each found without reading the file.
+// - mark answers a number that changes with every record a game appends, whichever tab's: while
+//   a game's record holds the file's lock, a new one at each call (above any size), as that turn
+//   takes its page several messages and is not over when the record is written; else the file's
+//   size in bytes in the private file system, the key of its newest entry in IndexedDB (keys
+//   only grow), each found without reading the file. A lock held by a storage worker is a game's:
+//   only games take it here, and every storage worker holds the workers' lock (shared) as long as
+//   it lives, which tells its client from any other.
 // - tryLock takes a game's lock if no one holds it (had, 0), and else takes a place in its queue
 //   (held, 1): when the lock comes there, it is the game's, and the page is told
 //   ({ granted: lock }). none (2): the browser has no Web Locks for the page (an insecure
@@ -231,6 +235,18 @@ async function choose() {
 // queue; and while the game waits for it, how to give up that place.
 const locks = new Map();
 
+// The lock that every storage worker holds, shared, as long as it lives; had before its game's
+// first try of a file's lock.
+const workersLock = 'guessinggame storage worker';
+const marked = self.navigator?.locks
+    ? new Promise((had) => {
+        navigator.locks.request(workersLock, { mode: 'shared' }, () => {
+            had();
+            return new Promise(() => {});
+        }).catch(() => had());
+    })
+    : Promise.resolve();
+
 const lockHad = 0;
 const lockHeld = 1;
 const lockNone = 2;
@@ -273,6 +289,7 @@ function queueFor(lock, lockName) {
 
 async function tryLock(lock, lockName) {
     if (!self.navigator?.locks) return lockNone;
+    await marked;
     const held = lockOf(lock);
     if (held.release) return lockHad;
     if (held.place) return lockHeld;
@@ -295,9 +312,31 @@ async function tryLock(lock, lockName) {
     return lockHad;
 }
 
+// Whether a game's record holds the Web Lock named lockName: a storage worker's client holds it.
+async function heldForARecord(lockName) {
+    if (!self.navigator?.locks) return false;
+    const { held } = await navigator.locks.query();
+    const holder = held.find((info) => info.name === lockName)?.clientId;
+    return holder !== undefined && held.some((info) => info.name === workersLock && info.clientId === holder);
+}
+
+// Marks of turns of games' records, apart from any size a file may have.
+const turnMarks = 2 ** 52;
+let turnsSeen = 0;
+
+async function mark(name, lockName) {
+    if (await heldForARecord(lockName)) {
+        turnsSeen += 1;
+        return turnMarks + turnsSeen;
+    }
+    chosen ??= choose();
+    return (await chosen).size(name);
+}
+
 const lockCalls = {
     tryLock: ({ lock, lockName }) => tryLock(lock, lockName),
     unlock: ({ lock }) => unlock(lock),
+    mark: ({ name, lockName }) => mark(name, lockName),
 };
 
 async function fileCall({ op, name, bytes, lock }) {

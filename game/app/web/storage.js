@@ -68,8 +68,8 @@ export class Storage {
         });
     }
 
-    // Each resolves to a code; read to the code and the file's bytes, size to a number that
-    // every record appended changes (storage-worker.js), -1 when it cannot be told.
+    // Each resolves to a code; read to the code and the file's bytes, mark to a number that
+    // changes with every record a game appends (storage-worker.js), -1 when it cannot be told.
     async open(name) {
         return (await this.call('open', name)).code;
     }
@@ -85,8 +85,8 @@ export class Storage {
         return { code, bytes: result ?? new Uint8Array(0) };
     }
 
-    async size(name) {
-        const { code, result } = await this.call('size', name);
+    async mark(name) {
+        const { code, result } = await this.call('mark', name);
         return code === codes.ok ? result : -1;
     }
 

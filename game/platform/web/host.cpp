@@ -35,7 +35,7 @@ EM_ASYNC_JS(int, guessinggame_log_try_lock, (int handle), { return await Module.
 EM_JS(void, guessinggame_log_unlock, (int handle), { Module.host.logUnlock(handle); });
 EM_ASYNC_JS(int, guessinggame_log_append, (int handle, const char* data, std::size_t size),
             { return await Module.host.logAppend(handle, HEAPU8.slice(data, data + size)); });
-EM_ASYNC_JS(double, guessinggame_log_size, (int handle), { return await Module.host.logSize(handle); });
+EM_ASYNC_JS(double, guessinggame_log_mark, (int handle), { return await Module.host.logMark(handle); });
 EM_ASYNC_JS(int, guessinggame_file_open, (const char* path),
             { return await Module.host.fileOpen(UTF8ToString(path)); });
 EM_JS(std::size_t, guessinggame_file_read, (int handle, char* to, std::size_t room), {
@@ -94,7 +94,7 @@ void log_unlock(int handle) noexcept { guessinggame_log_unlock(handle); }
 int log_append(int handle, const char* data, std::size_t size) noexcept {
     return guessinggame_log_append(handle, data, size);
 }
-double log_size(int handle) noexcept { return guessinggame_log_size(handle); }
+double log_mark(int handle) noexcept { return guessinggame_log_mark(handle); }
 int file_open(const char* path) noexcept { return guessinggame_file_open(path); }
 std::size_t file_read(int handle, char* to, std::size_t room) noexcept {
     return guessinggame_file_read(handle, to, room);

@@ -60,10 +60,11 @@ void log_close(int handle) noexcept;
 void log_unlock(int handle) noexcept;
 // Appends size bytes whole and stored, or none of them.
 [[nodiscard]] int log_append(int handle, const char* data, std::size_t size) noexcept;
-// A measure of the log that every record stored in it changes, whichever tab stores it: its
-// size in bytes in the private file system; in IndexedDB, where the log is entries of a store,
+// A mark of the log that changes with every record that a game stores in it, whichever tab's:
+// while a game's record holds the log's lock, a new one each time it is asked; else the log's
+// size in bytes in the private file system, or in IndexedDB, where the log is entries of a store,
 // the number of its newest entry. Negative when it cannot be told.
-[[nodiscard]] double log_size(int handle) noexcept;
+[[nodiscard]] double log_mark(int handle) noexcept;
 
 // A file read back: opened as it is now, a handle (from 1 on) or minus the code that says why it
 // cannot be read; then read from its start.

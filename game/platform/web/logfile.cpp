@@ -48,11 +48,14 @@ void logfile::lock_given_up() {
     tell("another program holds its lock", "the rest of this game is written without it");
 }
 
-// The page's measure of the log, which every record stored changes: its size in the private
-// file system, the number of its newest entry in IndexedDB.
+// What stands for the file's size here is the page's mark of the log (host.h), which changes not
+// only as records are stored but all the while another tab's game holds the lock for a record:
+// such a game's turn takes longer than the pause between tries (it asks its worker to take the
+// lock and to store the record, its page told of each by message), and a wait for it, whole, is
+// the wait for a record.
 long long logfile::file_size() noexcept {
-    const double size = web::log_size(native_->handle);
-    return size >= 0 ? static_cast<long long>(size) : -1;
+    const double mark = web::log_mark(native_->handle);
+    return mark >= 0 ? static_cast<long long>(mark) : -1;
 }
 
 void logfile::pause(int ms) noexcept { web::pause(ms); }

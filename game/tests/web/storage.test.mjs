@@ -147,13 +147,14 @@ function whereKept(context, site) {
 for (const [store, prelude, kept] of [['the private file system', null, 'files'], ['IndexedDB', preludes.indexedDbOnly, 'database']]) {
     describe(`guess.txt in ${store}`, () => {
         // Each waits for the others' records, far more than the second that a game may wait for
-        // the lock in all: a wait while the log grows is not counted.
+        // the lock in all (IndexedDB's records are quicker, so its games play more rounds): a wait
+        // for another game's record is not counted.
         test('three tabs playing at once keep every record of each, whole, and none gives up the lock', async () => {
             await withSite(prelude, async (site, context) => {
                 const names = ['Ann', 'Bob', 'Cat'];
                 const tabs = [];
                 for (const _ of names) tabs.push(await GamePage.open(context, site));
-                const rounds = 300;
+                const rounds = kept === 'database' ? 600 : 300;
                 await Promise.all(tabs.map((tab, i) => tab.paste(longGame(names[i], i + 1, rounds))));
                 await Promise.all(tabs.map((tab) => tab.waitForState(['over'], 120000)));
                 const log = (await tabs[0].download(chrome.downloads)).toString('utf8');
