@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <iostream>
 #include <span>
+#include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -21,12 +23,24 @@
 #include "game/platform/filereader.h"
 #include "game/platform/inputbuf.h"
 #include "game/platform/interrupt.h"
-#include "game/platform/logfile.h"
+#include "game/platform/log_file.h"
+#include "game/platform/standard_streams.h"
 #include "game/platform/system.h"
 
 namespace {
 
 using namespace guessinggame;
+
+// Tells the player what failed, in one line on standard error: what, why, and what that means
+// for the game, where it says. The one place that every failure of the platform is told.
+void tell_failure(std::string_view what, std::error_code why, std::string_view consequence = {}) {
+    std::string reason = why.message();
+    if (!consequence.empty()) {
+        reason += "; ";
+        reason += consequence;
+    }
+    tell(std::cerr, what, reason);
+}
 
 // Answers a command line that asks for no game: its text on standard output, or its complaint
 // on standard error, each written as the game writes its console (a full non-blocking pipe is
@@ -39,10 +53,10 @@ int answer(const options& asked) {
     if (refused)
         out << "guessinggame: " << asked.complaint << '\n' << try_help;
     else
-        out << (asked.what == options::action::help ? usage(platform::windows) : version_text());
+        out << (asked.what == options::action::help ? usage(built_for_windows) : version_text());
     out.flush();
     if (!buffer.error()) return refused ? 2 : EXIT_SUCCESS;
-    if (!refused) tell(std::cerr, "standard output", buffer.error().message());
+    if (!refused) tell_failure("standard output", buffer.error());
     return EXIT_FAILURE;
 }
 
@@ -51,12 +65,12 @@ int answer(const options& asked) {
 // as the game writes its console, so a reader gone or a full disk is told as the game tells it.
 int show_history(const options& asked, bool output_closed) {
     if (output_closed) {
-        tell(std::cerr, "standard output", errno_code(EBADF).message());
+        tell_failure("standard output", errno_code(EBADF));
         return EXIT_FAILURE;
     }
     filereader file(asked.log);
     if (file.error()) {
-        tell(std::cerr, asked.log, file.error().message());
+        tell_failure(asked.log, file.error());
         return EXIT_FAILURE;
     }
     interrupt::install();
@@ -76,9 +90,9 @@ int show_history(const options& asked, bool output_closed) {
     const std::error_code read_error = file.error();
     if (!read_error && !output_buffer.error()) h.finish(chart_width(std::getenv("COLUMNS"), console::width()));
     output.flush();
-    if (read_error) tell(std::cerr, asked.log, read_error.message());
+    if (read_error) tell_failure(asked.log, read_error);
     if (const std::error_code output_error = output_buffer.error()) {
-        tell(std::cerr, "standard output", output_error.message());
+        tell_failure("standard output", output_error);
         if (output_error == std::errc::broken_pipe) interrupt::end_by_broken_pipe();
         return EXIT_FAILURE;
     }
@@ -96,7 +110,7 @@ int main(int argc, char* argv[]) {
     // standard descriptor is opened on the null device: help to a closed standard output fails
     // (EBADF) and is told, where the game plays on.
     const std::span<const char* const> arguments(argv, argc > 0 ? static_cast<std::size_t>(argc) : 0);
-    const options asked = read_options(arguments.empty() ? arguments : arguments.subspan(1), platform::windows);
+    const options asked = read_options(arguments.empty() ? arguments : arguments.subspan(1), built_for_windows);
     if (asked.what == options::action::history) {
         // The history opens its log: a closed standard descriptor is held first, so that the log
         // never takes its place, and a closed standard output is told.
@@ -116,7 +130,9 @@ int main(int argc, char* argv[]) {
     console screen = console::standard(output);
     banner(output);
     {
-        logfile log_buffer("guess.txt", std::cerr);
+        log_file log_buffer("guess.txt", [](std::error_code why, std::string_view consequence) {
+            tell_failure("guess.txt", why, consequence);
+        });
         std::ostream log(&log_buffer);
         // The generator is never seeded: every run draws the same winning numbers. An
         // interruption ends the game at its next question, whatever answers are typed ahead.
@@ -134,9 +150,9 @@ int main(int argc, char* argv[]) {
     // Each failure is told once, then the process ends as the interruption, if one came, or
     // the console's lost reader would end it.
     const std::error_code output_error = output_buffer.error();
-    const std::error_code input_failure = input_buffer.failure();
-    if (output_error) tell(std::cerr, "standard output", output_error.message());
-    if (input_failure) tell(std::cerr, "standard input", input_failure.message());
+    const std::error_code input_failure = input_buffer.error();
+    if (output_error) tell_failure("standard output", output_error);
+    if (input_failure) tell_failure("standard input", input_failure);
     if (interrupt::pending()) interrupt::end_process();
     if (output_error == std::errc::broken_pipe) interrupt::end_by_broken_pipe();
     return output_error || input_failure ? EXIT_FAILURE : 0;

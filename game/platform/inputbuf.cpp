@@ -40,7 +40,7 @@ bool inputbuf::open_text() {
     }
     for (const std::string_view mark : utf16_marks) {
         if (read().starts_with(mark)) {
-            failure_ = platform_error::utf16_input;
+            error_ = platform_error::utf16_input;
             return false;
         }
     }
@@ -50,7 +50,7 @@ bool inputbuf::open_text() {
 
 std::streambuf::int_type inputbuf::underflow() {
     // A console that cannot be written any more ends the game as the end of input does.
-    if (interrupted_() || console_.bad() || failure_ || (next_ == end_ && !fill()) || (!opened_ && !open_text())) {
+    if (interrupted_() || console_.bad() || error_ || (next_ == end_ && !fill()) || (!opened_ && !open_text())) {
         setg(nullptr, nullptr, nullptr);
         return traits_type::eof();
     }

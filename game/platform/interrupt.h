@@ -4,6 +4,8 @@
 // interrupt: Ctrl-C, a closed terminal or a kill, caught so that the game can end as at end of input.
 #pragma once
 
+// What acts on the whole process stands in a namespace of its own, so that it reads as what it
+// does to the process: interrupt::install(), interrupt::pending().
 namespace guessinggame::interrupt {
 
 // Catches what interrupts a console program: SIGINT, SIGTERM and SIGHUP on POSIX systems (a
