@@ -30,10 +30,20 @@ std::streambuf::int_type consolebuf::overflow(int_type c) {
 }
 
 std::streamsize consolebuf::xsputn(const char* s, std::streamsize n) {
-    auto size = static_cast<std::size_t>(n);
-    // Text that does not fit what is left fills the buffer, which is written whenever it is full.
-    for (;;) {
-        const std::size_t part = std::min(size, static_cast<std::size_t>(epptr() - pptr()));
+    const auto size = static_cast<std::size_t>(n);
+    // Most text fits in what is left of the buffer.
+    if (size <= static_cast<std::size_t>(epptr() - pptr())) [[likely]] {
+        std::memcpy(pptr(), s, size);
+        pbump(static_cast<int>(n));
+        return n;
+    }
+    return overfill(s, n);
+}
+
+std::streamsize consolebuf::overfill(const char* s, std::streamsize n) noexcept {
+    // The text fills the buffer, which is written whenever it is full, and starts it again.
+    for (auto size = static_cast<std::size_t>(n);;) {
+        const auto part = std::min(size, static_cast<std::size_t>(epptr() - pptr()));
         std::memcpy(pptr(), s, part);
         pbump(static_cast<int>(part));
         if (part == size) return n;

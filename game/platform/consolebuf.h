@@ -43,6 +43,8 @@ protected:
 private:
     // Writes what is buffered; false if it could not all be written.
     bool flush_buffer() noexcept;
+    // xsputn for text that does not fit what is left of the buffer.
+    std::streamsize overfill(const char* s, std::streamsize n) noexcept;
     // Writes text, but for the first bytes of a character that its end cuts short, which a
     // platform that writes characters may leave for the next write: how many it left; none
     // once the console is lost or its reader given up. Each platform's own.
