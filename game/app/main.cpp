@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "game/app/options.h"
-#include "game/logic/history.h"
+#include "game/logic/history_report.h"
 #include "game/logic/hold.h"
 #include "game/logic/play.h"
 #include "game/logic/screens.h"
@@ -62,7 +62,8 @@ int answer(const options& asked) {
 
 // Shows the history of the log that asked names: 0 once it has been read, 1 when it cannot be
 // read or the history cannot be written. The log is only ever read. Standard output is written
-// as the game writes its console, so a reader gone or a full disk is told as the game tells it.
+// as the game writes its console, so a full disk is told as the game tells it; a reader gone
+// ends the history without a word.
 int show_history(const options& asked, bool output_closed) {
     if (output_closed) {
         tell_failure("standard output", errno_code(EBADF));
@@ -77,7 +78,7 @@ int show_history(const options& asked, bool output_closed) {
     std::ios::sync_with_stdio(false);
     consolebuf output_buffer(1);
     std::ostream output(&output_buffer);
-    history h(output);
+    history_report h(output);
     // Blocks large enough that each read costs little, small enough to stay in the cache and to
     // keep the memory the history takes near the smallest program's.
     std::vector<char> block(std::size_t{128} << 10);
@@ -92,9 +93,13 @@ int show_history(const options& asked, bool output_closed) {
     output.flush();
     if (read_error) tell_failure(asked.log, read_error);
     if (const std::error_code output_error = output_buffer.error()) {
-        tell_failure("standard output", output_error);
-        if (output_error == std::errc::broken_pipe) interrupt::end_by_broken_pipe();
-        return EXIT_FAILURE;
+        // A reader that leaves early (`| head`) has read what it wanted: the history ends
+        // silently, as cat's does, by SIGPIPE where there is one, and else as if it had ended.
+        if (output_error != std::errc::broken_pipe) {
+            tell_failure("standard output", output_error);
+            return EXIT_FAILURE;
+        }
+        interrupt::end_by_broken_pipe();
     }
     return read_error ? EXIT_FAILURE : EXIT_SUCCESS;
 }

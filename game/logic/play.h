@@ -11,13 +11,13 @@
 #include <string>
 #include <string_view>
 
-#include "game/logic/gamelog.h"
+#include "game/logic/log_writer.h"
 #include "game/logic/screens.h"
 
 namespace guessinggame {
 
 // One game, played over the streams it is given: it asks, reads the answers, draws, settles,
-// and writes the console's text to output and the game's records to logfile (see gamelog). It
+// and writes the console's text to output and the game's records to logfile (see log_writer). It
 // reads no more than each answer needs, and refuses an answer by saying why and asking again;
 // the end of input ends the game at whatever prompt it comes. So does, before each question,
 // an interruption, or a console that can no longer be written (output gone bad), however much
@@ -79,7 +79,7 @@ private:
 
     std::istream& in_;
     std::ostream& out_;
-    gamelog log_;
+    log_writer log_;
     clear_screen clear_;
     std::function<int()> draw_;
     std::function<bool()> interrupted_;

@@ -313,11 +313,9 @@ const history_row history_rows[] = {
      .output = history_output::full_device,
      .exit_code = 1,
      .told = "guessinggame: standard output: No space left on device\n"},
-    // A reader gone is told, and then ends the game as a broken pipe does.
-    {.name = "StdoutWithoutAReader",
-     .output = history_output::pipe_without_reader,
-     .dies_of = SIGPIPE,
-     .told = "guessinggame: standard output: Broken pipe\n"},
+    // A reader gone has read what it wanted: the history ends without a word, as a broken pipe
+    // ends cat.
+    {.name = "StdoutWithoutAReader", .output = history_output::pipe_without_reader, .dies_of = SIGPIPE},
 };
 
 INSTANTIATE_TEST_SUITE_P(Process, History, testing::ValuesIn(history_rows), by_row_name{});
@@ -394,6 +392,35 @@ TEST_F(HistoryOfAFifo, ReadsNoMoreOnceItsOutputIsLost) {
     std::string told;
     EXPECT_TRUE(ends_as(wait_and_read_told(told), std::nullopt, 1));
     EXPECT_EQ(told, "guessinggame: standard output: No space left on device\n");
+}
+
+// --history | head -1: a reader that leaves after the first line, the history still being
+// written, ends it silently, as it ends cat: by SIGPIPE, or, where SIGPIPE is ignored, with 0.
+TEST_F(Process, HistoryToAReaderThatLeavesEarlyEndsSilently) {
+    std::string log;
+    for (int i = 0; i < 20000; ++i) log += history_log;  // far more history than a pipe holds
+    std::ofstream(dir_ / "guess.txt", std::ios::binary) << log;
+    for (const bool ignored : {false, true}) {
+        SCOPED_TRACE(ignored ? "SIGPIPE ignored" : "SIGPIPE at its default");
+        pipe_ends out = make_pipe();
+        pipe_ends err = make_pipe();
+        ASSERT_TRUE(out.read.is_open() && err.read.is_open());
+        std::function<void()> setup = [] {};
+        if (ignored)
+            setup = [] {
+                if (std::signal(SIGPIPE, SIG_IGN) == SIG_ERR) _exit(126);
+            };
+        const pid_t pid =
+            start({.out = out.write.get(), .err = err.write.get(), .setup = setup, .args = {"--history"}});
+        out.write.reset();
+        err.write.reset();
+        EXPECT_NE(read_from(out.read.get(), "\n").find("Games\n"), std::string::npos);
+        out.read.reset();
+        const std::string told = read_from(err.read.get());
+        EXPECT_TRUE(ends_as(wait_for(pid), ignored ? std::nullopt : std::optional<int>(SIGPIPE)));
+        EXPECT_EQ(told, "");
+    }
+    EXPECT_EQ(log_text(), log);
 }
 
 // A refusal that cannot be said, standard error being full, ends the program all the same, with

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
 
-#include "game/logic/gamelog.h"
+#include "game/logic/log_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,9 @@
 namespace guessinggame {
 namespace {
 
-TEST(GameLog, RecordsOfAGameInOrder) {
+TEST(LogWriter, RecordsOfAGameInOrder) {
     std::ostringstream out;
-    gamelog log(out);
+    log_writer log(out);
     log.header("Guest", 30, 500);
     log.bet(1, 100);
     log.lost(100, 400);
@@ -31,9 +31,9 @@ TEST(GameLog, RecordsOfAGameInOrder) {
               "CURRENT AMOUNT IN HAND: RS.600\n");
 }
 
-TEST(GameLog, ValuesAreWrittenAsTheyAre) {
+TEST(LogWriter, ValuesAreWrittenAsTheyAre) {
     std::ostringstream out;
-    gamelog log(out);
+    log_writer log(out);
     log.header("  Mary Ann ", 18, 0.5);
     log.header("", 120, 1e6);
     log.bet(12, 2.25);
@@ -43,9 +43,9 @@ TEST(GameLog, ValuesAreWrittenAsTheyAre) {
               "BETAMOUNT12:2.25\n");
 }
 
-TEST(GameLog, EveryRecordReachesTheFileAtOnce) {
+TEST(LogWriter, EveryRecordReachesTheFileAtOnce) {
     const auto path = std::filesystem::temp_directory_path() /
-                      ("gamelog_test_" + std::to_string(std::random_device{}()) + "_guess.txt");
+                      ("log_writer_test_" + std::to_string(std::random_device{}()) + "_guess.txt");
     std::filesystem::remove(path);
     auto on_disk = [&] {
         std::ifstream in(path, std::ios::binary);
@@ -53,7 +53,7 @@ TEST(GameLog, EveryRecordReachesTheFileAtOnce) {
     };
     {
         std::ofstream file(path, std::ios::app | std::ios::binary);
-        gamelog log(file);
+        log_writer log(file);
         log.header("Guest", 30, 500);
         EXPECT_EQ(on_disk(), "\nNAME:Guest\nAGE:30\nAMOUNT: RS.500\n");
         log.bet(1, 100);

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
 
-#include "game/logic/history.h"
+#include "game/logic/history_report.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "game/logic/format.h"
-#include "game/logic/gamelog.h"
 #include "game/logic/input.h"
-#include "game/logic/play.h"
 #include "game/testing/gamecheck.h"
 #include "game/testing/named_rows.h"
 
@@ -32,7 +29,7 @@ using namespace std::string_literals;
 // for 0).
 std::string history_of(const std::string& log, std::size_t block = 0, int width = 80) {
     std::ostringstream out;
-    history h(out);
+    history_report h(out);
     if (block == 0) block = std::max<std::size_t>(log.size(), 1);
     for (std::size_t at = 0; at < log.size(); at += block) h.feed(std::string_view(log).substr(at, block));
     h.finish(width);
@@ -127,12 +124,12 @@ const log_case hand_written_logs[] = {
     // Input that ends at the number: the stake is logged but never paid.
     {"EndedAtTheNumber", "\nNAME:Guest\nAGE:30\nAMOUNT: RS.500\nBETAMOUNT1:100\nCURRENT AMOUNT IN HAND: RS.500\n",
      guest_idle_history},
-    // Garbage, a byte-order mark that is not at the start, an amount without its number, and a
-    // torn last line without its line feed.
+    // Garbage, a byte-order mark within a line, an amount without its number, and a torn last
+    // line without its line feed.
     {"LinesThatAreNotRecords",
      "\nNAME:Guest\nAGE:30\nAMOUNT: RS.500\nBETAMOUNT1:100\nLOST RS.100\nAMOUNT: RS.400\n"
      "this is no record\nBETAMOUNT2:20\nWON RS.2\0\xff\nWON RS.200\nAMOUNT: RS.600\n"
-     "CURRENT AMOUNT IN HAND: RS.600\n\xEF\xBB\xBFNAME:x\nAMOUNT: RS.\nCURRENT AMOU"s,
+     "CURRENT AMOUNT IN HAND: RS.600\nWON\xEF\xBB\xBF RS.5\nAMOUNT: RS.\nCURRENT AMOU"s,
      games_heading +
          "    1  Guest                 500       2     1       600      +100\n"
          "\n" +
@@ -231,8 +228,8 @@ const log_case hand_written_logs[] = {
          "\n"
          "Net results, one # for about 2.77778\n"
          "  Ann ####################################|\n"},
-    // A player whose money left adds up to more than a double holds: the chart has no scale,
-    // that player's bar fills its half and every other one shows.
+    // A player whose money left adds up to more than a double holds: it is too large to show,
+    // its bar fills its half, and the chart's scale is the largest net result that can be shown.
     {"SumsTooLargeToAdd",
      "\nNAME:Rich\nAGE:30\nAMOUNT: RS.1\nCURRENT AMOUNT IN HAND: RS.1e+308\n"
      "\nNAME:Rich\nAGE:30\nAMOUNT: RS.1\nCURRENT AMOUNT IN HAND: RS.1e+308\n"
@@ -244,12 +241,151 @@ const log_case hand_written_logs[] = {
          "    3  Guest                 500       1     0       400      -100\n"
          "\n" +
          players_heading +
-         "  Rich                 2       0     0          2       inf      +inf    1e+308\n"
+         "  Rich                 2       0     0          2 too large too large    1e+308\n"
          "  Guest                1       1     0        500       400      -100       400\n"
          "\n"
-         "Net results\n"
+         "Net results, one # for about 2.85714\n"
          "  Rich                                     |###################################\n"
-         "  Guest                                   #|\n"},
+         "  Guest ###################################|\n"},
+    // Deposits and money left too large both ways for their sums, whose net results still add
+    // up; a game's own net result too large; and an amount too large to be one, skipped.
+    {"NetResultsTooLarge",
+     "\nNAME:Even\nAGE:30\nAMOUNT: RS.1.7e+308\nCURRENT AMOUNT IN HAND: RS.1.7e+308\n"
+     "\nNAME:Even\nAGE:30\nAMOUNT: RS.1.7e+308\nCURRENT AMOUNT IN HAND: RS.1.7e+308\n"
+     "\nNAME:Odd\nAGE:30\nAMOUNT: RS.-1e+308\nCURRENT AMOUNT IN HAND: RS.-1e+308\n"
+     "CURRENT AMOUNT IN HAND: RS.1e+308\n"
+     "\nNAME:Small\nAGE:30\nAMOUNT: RS.10\nBETAMOUNT1:6\nLOST RS.6\nAMOUNT: RS.4\nCURRENT AMOUNT IN HAND: RS.4\n"
+     "AMOUNT: RS.1e999\n",
+     games_heading +
+         "    1  Even             1.7e+308       0     0  1.7e+308         0\n"
+         "    2  Even             1.7e+308       0     0  1.7e+308         0\n"
+         "    3  Odd               -1e+308       0     0    1e+308 too large  inconsistent\n"
+         "    4  Small                  10       1     0         4        -6\n"
+         "\n" +
+         players_heading +
+         "  Odd                  1       0     0    -1e+308    1e+308 too large    1e+308\n"
+         "  Even                 2       0     0  too large too large         0  1.7e+308\n"
+         "  Small                1       1     0         10         4        -6         4\n"
+         "\n"
+         "Net results, one # for about 0.171429\n"
+         "  Odd                                      |###################################\n"
+         "  Even                                     |\n"
+         "  Small ###################################|\n"
+         "\n"
+         "1 line is not a record of a game and was skipped\n"},
+    // A minus zero, from a hand edit, is shown as zero.
+    {"MinusZero", "\nNAME:Zed\nAGE:30\nAMOUNT: RS.-0\nCURRENT AMOUNT IN HAND: RS.-0\n",
+     games_heading +
+         "    1  Zed                     0       0     0         0         0  inconsistent\n"
+         "\n" +
+         players_heading +
+         "  Zed                  1       0     0          0         0         0         0\n"
+         "\n"
+         "Net results\n"
+         "  Zed                                     |\n"},
+    // Wide characters take two columns, combining marks none, and a tab shows as a blank: the
+    // columns line up whatever the script. A name too wide for its column pushes its line
+    // along, and is cut in the chart between characters.
+    {"NamesOfAnyScript",
+     "\nNAME:\xe6\x97\xa5\xe6\x9c\xac\nAGE:30\nAMOUNT: RS.500\nCURRENT AMOUNT IN HAND: RS.500\n"
+     "\nNAME:Zo\xc3\xab\nAGE:30\nAMOUNT: RS.500\nCURRENT AMOUNT IN HAND: RS.500\n"
+     "\nNAME:e\xcc\x81\xcc\x81\xcc\x81\xcc\x81\xcc\x81\xcc\x81\nAGE:30\nAMOUNT: RS.500\nCURRENT AMOUNT IN HAND: "
+     "RS.500\n"
+     "\nNAME:Mary\tAnn\nAGE:30\nAMOUNT: RS.500\nCURRENT AMOUNT IN HAND: RS.500\n"
+     "\nNAME:\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\xe5\xad\x97\nAGE:30\n"
+     "AMOUNT: RS.500\nCURRENT AMOUNT IN HAND: RS.500\n",
+     games_heading +
+         "    1  \xe6\x97\xa5\xe6\x9c\xac                  500       0     0       500         0\n"
+         "    2  Zo\xc3\xab                   500       0     0       500         0\n"
+         "    3  e\xcc\x81\xcc\x81\xcc\x81\xcc\x81\xcc\x81\xcc\x81                     500       0     0       500     "
+         "    0\n"
+         "    4  Mary Ann              500       0     0       500         0\n"
+         "    5  \xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\xe5\xad\x97      "
+         " 500       0     0       500         0\n"
+         "\n" +
+         players_heading +
+         "  \xe6\x97\xa5\xe6\x9c\xac                 1       0     0        500       500         0       500\n"
+         "  Zo\xc3\xab                  1       0     0        500       500         0       500\n"
+         "  e\xcc\x81\xcc\x81\xcc\x81\xcc\x81\xcc\x81\xcc\x81                    1       0     0        500       500  "
+         "       0       500\n"
+         "  Mary Ann             1       0     0        500       500         0       500\n"
+         "  \xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\xe5\xad\x97      1    "
+         "   0     0        500       500         0       500\n"
+         "\n"
+         "Net results\n"
+         "  \xe6\x97\xa5\xe6\x9c\xac                                          |\n"
+         "  Zo\xc3\xab                                           |\n"
+         "  e\xcc\x81\xcc\x81\xcc\x81\xcc\x81\xcc\x81\xcc\x81                                             |\n"
+         "  Mary Ann                                      |\n"
+         "  \xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2                       "
+         "         |\n"},
+    // Controls that reorder text are masked as the other controls are: none is left open to
+    // turn the rest of its line around, in the tables or in the chart's cut.
+    {"BidiControlsInNames",
+     "\nNAME:\xe2\x80\xae"
+     "evil\nAGE:30\nAMOUNT: RS.500\nCURRENT AMOUNT IN HAND: RS.500\n"
+     "\nNAME:abcdefghijklmn\xe2\x81\xa7xyz\nAGE:30\nAMOUNT: RS.500\nCURRENT AMOUNT IN HAND: RS.500\n",
+     games_heading +
+         "    1  ?evil                 500       0     0       500         0\n"
+         "    2  abcdefghijklmn?xyz       500       0     0       500         0\n"
+         "\n" +
+         players_heading +
+         "  ?evil                1       0     0        500       500         0       500\n"
+         "  abcdefghijklmn?xyz      1       0     0        500       500         0       500\n"
+         "\n"
+         "Net results\n"
+         "  ?evil                                         |\n"
+         "  abcdefghijklmn?                               |\n"},
+    // A byte-order mark on a line of a game appended by an editor, and lines ended by a CR alone.
+    {"LinesAsEditorsLeaveThem",
+     "\xEF\xBB\xBF\nNAME:Guest\nAGE:30\nAMOUNT: RS.500\nBETAMOUNT1:100\nLOST RS.100\nAMOUNT: RS.400\nBETAMOUNT2:20\n"
+     "WON RS.200\nAMOUNT: RS.600\nCURRENT AMOUNT IN HAND: RS.600\n"
+     "\n\xEF\xBB\xBFNAME:Asha\rAGE:41\rAMOUNT: RS.1000\rBETAMOUNT1:300\rLOST RS.300\rAMOUNT: RS.700\r"
+     "CURRENT AMOUNT IN HAND: RS.700\r"
+     "\xEF\xBB\xBF\r\nNAME:Guest\r\nAGE:30\r\nAMOUNT: RS.200\r\nBETAMOUNT1:50\r\nWON RS.500\r\nAMOUNT: RS.700\r\n"
+     "CURRENT AMOUNT IN HAND: RS.700",
+     two_players_history},
+    // Amounts of a million or more are wider than their columns, or fill them: one blank at
+    // least stays before each. A player too young, whose game is cut short: unfinished and
+    // inconsistent.
+    {"AmountsWiderThanTheirColumns",
+     "\nNAME:Millionaire\nAGE:12\nAMOUNT: RS.1234567\nBETAMOUNT1:1000000\nWON RS.10000000\nAMOUNT: RS.11234567\n",
+     games_heading +
+         "    1  Millionaire     1.23457e+06       1     1 1.12346e+07    +1e+07  unfinished, inconsistent\n"
+         "\n" +
+         players_heading +
+         "  Millionaire          1       1     1 1.23457e+06 1.12346e+07    +1e+07 1.12346e+07\n"
+         "\n"
+         "Net results, one # for about 312500\n"
+         "  Millionaire                                 |################################\n"},
+    // Net results of one or less: a gain keeps its sign and its bar, and the scale is given. A
+    // deposit of less than one is one that the game takes.
+    {"SmallNetResults",
+     "\nNAME:Tiny\nAGE:30\nAMOUNT: RS.0.5\nBETAMOUNT1:0.05\nWON RS.0.5\nAMOUNT: RS.1\nCURRENT AMOUNT IN HAND: RS.1\n"
+     "\nNAME:Tinier\nAGE:30\nAMOUNT: RS.0.5\nBETAMOUNT1:0.25\nLOST RS.0.25\nAMOUNT: RS.0.25\n"
+     "CURRENT AMOUNT IN HAND: RS.0.25\n",
+     games_heading +
+         "    1  Tiny                  0.5       1     1         1      +0.5\n"
+         "    2  Tinier                0.5       1     0      0.25     -0.25\n"
+         "\n" +
+         players_heading +
+         "  Tiny                 1       1     1        0.5         1      +0.5         1\n"
+         "  Tinier               1       1     0        0.5      0.25     -0.25      0.25\n"
+         "\n"
+         "Net results, one # for about 0.0142857\n"
+         "  Tiny                                      |###################################\n"
+         "  Tinier                  ##################|\n"},
+    // A player who pressed Enter at the name: the chart's name column is one column wide still.
+    {"AnEmptyName",
+     "\nNAME:\nAGE:30\nAMOUNT: RS.500\nBETAMOUNT1:10\nWON RS.100\nAMOUNT: RS.600\nCURRENT AMOUNT IN HAND: RS.600\n",
+     games_heading +
+         "    1                        500       1     1       600      +100\n"
+         "\n" +
+         players_heading +
+         "                       1       1     1        500       600      +100       600\n"
+         "\n"
+         "Net results, one # for about 2.7027\n"
+         "                                         |#####################################\n"},
     {"EmptyFile", "", "The log holds no games.\n"},
     {"NothingButGarbage", "AGE:30\nAMOUNT: RS.500\n\nplain text\r\n\x01\x02",
      "The log holds no games.\n"
@@ -257,24 +393,11 @@ const log_case hand_written_logs[] = {
      "4 lines are not records of a game and were skipped\n"},
 };
 
-INSTANTIATE_TEST_SUITE_P(History, HandWrittenLog, testing::ValuesIn(hand_written_logs), by_row_name{});
-
-// A line longer than any record keeps its start only, wherever the blocks cut it: a name is cut
-// as the game cuts one typed, and anything else is one line skipped.
-TEST(History, ALongLineIsReadByItsStart) {
-    const std::string name(5000, 'n');
-    const std::string log = "\nNAME:" + name + "\nAGE:30\nAMOUNT: RS.500\n" + std::string(5000, 'g') + "\r\n" +
-                            "CURRENT AMOUNT IN HAND: RS.500\n";
-    const std::string whole = history_of(log);
-    EXPECT_NE(whole.find("  " + name.substr(0, max_name) + "       500 "), std::string::npos) << whole;
-    EXPECT_EQ(whole.find(name.substr(0, max_name + 1)), std::string::npos);
-    EXPECT_NE(whole.find("\n1 line is not a record of a game and was skipped\n"), std::string::npos);
-    for (const std::size_t block : {1U, 1000U, 1101U, 4096U}) EXPECT_EQ(history_of(log, block), whole) << block;
-}
+INSTANTIATE_TEST_SUITE_P(HistoryReport, HandWrittenLog, testing::ValuesIn(hand_written_logs), by_row_name{});
 
 // The chart fits the width it is given, its centre line in the middle and the largest net
 // result's bar filling its half.
-TEST(History, TheChartFitsItsWidth) {
+TEST(HistoryReport, TheChartFitsItsWidth) {
     for (const int width : {12, 20, 40, 80, 200}) {
         const std::string text = history_of(two_players_log, 0, width);
         const std::string chart = text.substr(text.find("Net results"));
@@ -294,7 +417,7 @@ TEST(History, TheChartFitsItsWidth) {
 }
 
 // A width too narrow for the names still leaves one place on each side of the centre line.
-TEST(History, ANarrowChartKeepsAPlaceEachSide) {
+TEST(HistoryReport, ANarrowChartKeepsAPlaceEachSide) {
     for (const int width : {0, 1, 10, 11}) {
         const std::string text = history_of(two_players_log, 0, width);
         EXPECT_EQ(text.substr(text.find("Net results")),
@@ -305,264 +428,93 @@ TEST(History, ANarrowChartKeepsAPlaceEachSide) {
     }
 }
 
-TEST(History, ChartWidth) {
+TEST(HistoryReport, ChartWidth) {
     struct {
         const char* columns;
         int console;
         int width;
     } const cases[] = {
-        {nullptr, 0, 80},  {nullptr, 132, 132},
-        {"120", 0, 120},   {"120", 60, 120},
-        {"abc", 100, 100}, {"", 0, 80},
-        {"0", 0, 80},      {"-5", 90, 90},
-        {"12x", 0, 80},    {"99999", 0, max_width},
-        {" 40", 50, 50},   {nullptr, -1, 80},
-        {"1", 0, 1},       {nullptr, 5000, max_width},
+        {nullptr, 0, 80},
+        {nullptr, 132, 132},
+        {"120", 0, 120},
+        {"120", 60, 120},
+        {"abc", 100, 100},
+        {"", 0, 80},
+        {"0", 0, 80},
+        {"-5", 90, 90},
+        {"12x", 0, 80},
+        {"99999", 0, max_width},
+        {" 40", 50, 50},
+        {nullptr, -1, 80},
+        {"1", 0, 1},
+        {nullptr, 5000, max_width},
+        {"+40", 50, 50},
+        {"0040", 0, 40},
+        {nullptr, 1, 1},
+        // The largest width, as the manual gives it.
+        {"1000", 0, 1000},
+        {"1001", 0, 1000},
+        {nullptr, 1001, 1000},
+        // Beyond an int: the largest width, as a large int is; not a number below one, though.
+        {"2147483647", 0, max_width},
+        {"2147483648", 0, max_width},
+        {"99999999999", 60, max_width},
+        {"99999999999999999999999", 0, max_width},
+        {"-99999999999", 60, 60},
+        {"99999999999x", 60, 60},
     };
     for (const auto& c : cases)
         EXPECT_EQ(chart_width(c.columns, c.console), c.width) << (c.columns ? c.columns : "unset") << " " << c.console;
 }
 
-// A round as the game logs it: the bet, its outcome and the balance after it.
-std::string round_lines(int number, const std::string& stake, bool won, const std::string& paid,
-                        const std::string& balance) {
-    return "BETAMOUNT" + std::to_string(number) + ":" + stake + "\n" + (won ? "WON RS." : "LOST RS.") + paid +
-           "\nAMOUNT: RS." + balance + "\n";
-}
-
-// The games of log and its lines skipped, the log fed in blocks of block bytes.
-struct read_back {
-    std::vector<game_summary> games;
-    std::uint64_t skipped = 0;
-};
-
-read_back read_log(const std::string& log, std::size_t block) {
-    read_back r;
-    log_reader reader([&r](const game_summary& g) { r.games.push_back(g); });
-    for (std::size_t at = 0; at < log.size(); at += block) reader.feed(std::string_view(log).substr(at, block));
-    reader.finish();
-    r.skipped = reader.skipped();
-    return r;
-}
-
-struct rounds_case {
-    const char* name;
-    std::string rounds;  // after a first round that leaves 900 of a deposit of 1000
-    std::int64_t played;
-    std::int64_t won;
-    double left;
-    bool consistent;
-    std::uint64_t skipped;
-};
-
-// The rounds of many rounds' numbers: bet numbers from `from` on, each a stake of 1 lost.
-std::string lost_rounds(int from, int to, int balance) {
+// A streambuf that keeps what it is given and the size of each piece.
+class pieces : public std::streambuf {
+public:
     std::string text;
-    for (int n = from; n <= to; ++n) text += round_lines(n, "1", false, "1", std::to_string(balance - (n - from + 1)));
-    return text;
-}
+    std::size_t largest = 0;
+    std::size_t count = 0;
 
-class GameRounds : public testing::TestWithParam<rounds_case> {};
-
-// A log read whole takes the quick ways through rounds that the game wrote and that add up;
-// fed a byte at a time it is read record by record. Both read each game alike, whatever the
-// rounds hold, and as the records say. A second game ends the first, its long name keeping room
-// behind the last round for the quick ways.
-TEST_P(GameRounds, ReadAsTheirRecords) {
-    const rounds_case& c = GetParam();
-    const std::string log = "\nNAME:Asha\nAGE:30\nAMOUNT: RS.1000\n" + round_lines(1, "100", false, "100", "900") +
-                            c.rounds + "\nNAME:" + std::string(100, 'R') + "\nAGE:22\nAMOUNT: RS.5\n";
-    for (const std::string& text : {log, with_crlf(log)}) {
-        const read_back whole = read_log(text, text.size());
-        const read_back bytes = read_log(text, 1);
-        ASSERT_EQ(whole.games.size(), 2U);
-        ASSERT_EQ(bytes.games.size(), 2U);
-        const game_summary& g = whole.games[0];
-        const game_summary& one_by_one = bytes.games[0];
-        EXPECT_EQ(g.rounds, c.played);
-        EXPECT_EQ(g.won, c.won);
-        EXPECT_EQ(g.left, c.left);
-        EXPECT_EQ(g.consistent, c.consistent);
-        EXPECT_EQ(whole.skipped, c.skipped);
-        EXPECT_EQ(one_by_one.rounds, g.rounds);
-        EXPECT_EQ(one_by_one.won, g.won);
-        EXPECT_EQ(one_by_one.left, g.left);
-        EXPECT_EQ(one_by_one.consistent, g.consistent);
-        EXPECT_EQ(bytes.skipped, whole.skipped);
-        EXPECT_EQ(history_of(text), history_of(text, 1));
+protected:
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        text.append(s, static_cast<std::size_t>(n));
+        largest = std::max(largest, static_cast<std::size_t>(n));
+        ++count;
+        return n;
     }
-}
-
-const rounds_case game_rounds[] = {
-    {"Lost", round_lines(2, "50", false, "50", "850"), 2, 0, 850, true, 0},
-    {"Won", round_lines(2, "50", true, "500", "1400"), 2, 1, 1400, true, 0},
-    {"ZeroStake", round_lines(2, "0", false, "0", "900"), 2, 0, 900, true, 0},
-    {"AllOfTheBalance", round_lines(2, "900", false, "900", "0") + round_lines(3, "0", true, "0", "0"), 3, 1, 0, true,
-     0},
-    {"LargeAmounts",
-     round_lines(2, "900", true, "9000", "9900") + round_lines(3, "9900", true, "99000", "108900") +
-         round_lines(4, "108900", true, "1089000", "1197900") + round_lines(5, "1197900", true, "11979000", "13176900"),
-     5, 4, 13176900, true, 0},
-    {"BetNumbersPastTenAndAHundred", lost_rounds(2, 120, 900), 120, 0, 781, true, 0},
-    // The same amounts, written otherwise: leading zeros, or eight digits.
-    {"LeadingZeros", round_lines(2, "050", false, "50", "0850") + round_lines(3, "50", false, "050", "800"), 3, 0, 800,
-     true, 0},
-    {"BetNumberWithALeadingZero", round_lines(2, "50", false, "50", "850").insert(9, "0"), 2, 0, 850, true, 0},
-    {"EightDigits", round_lines(2, "00000050", false, "00000050", "00000850"), 2, 0, 850, true, 0},
-    {"Fractions", round_lines(2, "0.5", false, "0.5", "899.5") + round_lines(3, "99.5", false, "99.5", "800"), 3, 0,
-     800, true, 0},
-    // Rounds that do not add up, or come out of order.
-    {"LostNotTheStake", round_lines(2, "50", false, "40", "860"), 2, 0, 860, false, 0},
-    {"WonNotTenTimesTheStake", round_lines(2, "50", true, "400", "1300"), 2, 1, 1300, false, 0},
-    {"BalanceOff", round_lines(2, "50", false, "50", "851"), 2, 0, 851, false, 0},
-    {"StakeAboveTheBalance", round_lines(2, "901", true, "9010", "9910"), 2, 1, 9910, false, 0},
-    {"BetNumberSkipped", round_lines(3, "50", false, "50", "850"), 2, 0, 850, false, 0},
-    {"BetNumberRepeated", round_lines(1, "50", false, "50", "850"), 2, 0, 850, false, 0},
-    {"AfterTheClosingLine", "CURRENT AMOUNT IN HAND: RS.900\n" + round_lines(2, "50", false, "50", "850"), 2, 0, 850,
-     false, 0},
-    {"BetNumbersTooLong", round_lines(9999998, "1", false, "1", "899") + lost_rounds(9999999, 10000001, 899), 5, 0, 896,
-     false, 0},
-    // Lines that are no records among the rounds.
-    {"AnOutcomeThatIsNoRecord", round_lines(2, "50", false, "50x", "850"), 1, 0, 850, false, 1},
-    {"ANulInAnAmount", round_lines(2, "50", false, "50", std::string("85\0", 3)), 2, 0, 900, true, 1},
-    {"ALabelCut", round_lines(2, "50", true, "500", "1400").replace(14, 4, "WONDER"), 1, 0, 1400, false, 1},
-    {"ACarriageReturnInAStake", "BETAMOUNT2:5\r0\nLOST RS.50\nAMOUNT: RS.850\n", 2, 0, 850, false, 1},
-    {"LinesLikeRecordsThatAreNone",
-     "BET2:50\nBETAMOUNT2=50\nBETAMOUNT:50\nBETAMOUNTx:50\nBETAMOUNT-2:50\nBETAMOUNT2x:50\n"
-     "BETAMOUNT99999999999999999999:50\nAGE:\nAGE:x\nAGE:30 years\n" +
-         round_lines(2, "50", false, "50", "850"),
-     2, 0, 850, true, 10},
-    // A stake whose line is longer than the quick ways look ahead, and more than 15 digits.
-    {"AStakeOfManyLeadingZeros", round_lines(2, std::string(80, '0') + "50", false, "50", "850"), 2, 0, 850, true, 0},
-    {"AnOutcomeLeftOut", "BETAMOUNT2:50\nAMOUNT: RS.850\n", 1, 0, 850, false, 0},
-    {"ABalanceLeftOut", "BETAMOUNT2:50\nLOST RS.50\n" + round_lines(3, "50", false, "50", "800"), 3, 0, 800, false, 0},
-    {"BetNumbersOfNineDigits",
-     round_lines(123456789, "1", false, "1", "899") + round_lines(123456790, "1", false, "1", "898"), 3, 0, 898, false,
-     0},
-    {"ANegativeStake", round_lines(2, "-50", false, "-50", "950"), 2, 0, 950, false, 0},
-    {"ANegativeBalance", round_lines(2, "50", false, "50", "-50") + round_lines(3, "1", false, "1", "-51"), 3, 0, -51,
-     false, 0},
-    {"ABalanceTooLargeForTheQuickWays",
-     round_lines(2, "50", false, "50", "2e+15") + round_lines(3, "1", false, "1", "2e+15"), 3, 0, 2e15, false, 0},
+    int_type overflow(int_type c) override {
+        if (!traits_type::eq_int_type(c, traits_type::eof()))
+            xsputn(std::string(1, traits_type::to_char_type(c)).data(), 1);
+        return traits_type::not_eof(c);
+    }
 };
 
-INSTANTIATE_TEST_SUITE_P(History, GameRounds, testing::ValuesIn(game_rounds), by_row_name{});
-
-// One game as it was played: what the log must give back.
-struct played {
-    std::string name;
-    double deposit = 0;
-    std::int64_t rounds = 0;
-    std::int64_t won = 0;
-    double left = 0;
-    bool finished = true;
-};
-
-// Plays one random game into the log: whole amounts and fractions, balances of more than six
-// digits (logged rounded), stakes of nothing and of everything, a game ended at the number
-// prompt, and games killed after any record.
-played play_random_game(std::mt19937_64& gen, gamelog& writer, const std::string& name) {
-    std::uniform_int_distribution<int> percent(0, 99);
-    std::uniform_real_distribution<double> share(0, 1);
-    played p{name};
-    const int kind = percent(gen);
-    p.deposit = kind < 50   ? std::floor(share(gen) * 10000) + 1
-                : kind < 80 ? std::round(share(gen) * 100000) / 4 + 0.25
-                            : share(gen) * 1e7 + 1;
-    writer.header(p.name, 30, p.deposit);
-    p.left = p.deposit;
-    p.finished = false;
-    const int rounds = std::uniform_int_distribution<int>(0, 25)(gen);
-    for (int r = 1; r <= rounds && p.left > 0; ++r) {
-        const int how = percent(gen);
-        const double stake = how < 5    ? 0
-                             : how < 15 ? p.left
-                                        : std::min(std::round(share(gen) * p.left * 4) / 4, p.left);
-        writer.bet(r, stake);
-        if (percent(gen) < 3) return p;  // killed at the number prompt
-        if (percent(gen) < 3) break;     // input ended at the number: closed, the stake unpaid
-        const bool won = percent(gen) < 20;
-        if (won) {
-            p.left += play::payout * stake;
-            writer.won(play::payout * stake, p.left);
-        } else {
-            p.left -= stake;
-            writer.lost(stake, p.left);
-        }
-        ++p.rounds;
-        if (won) ++p.won;
-        if (percent(gen) < 3) return p;  // killed after the outcome
+// The report goes out as it is made, a few kilobytes at a time, whatever the number of games
+// and players: nothing of it is gathered first, and nothing is written twice.
+TEST(HistoryReport, WrittenAsItIsMade) {
+    std::string log;
+    constexpr int players = 3000;
+    for (int p = 0; p < players; ++p)
+        log += "\nNAME:Player" + std::to_string(p) + "\nAGE:30\nAMOUNT: RS.500\nCURRENT AMOUNT IN HAND: RS." +
+               std::to_string(p) + "\n";
+    pieces out;
+    std::ostream stream(&out);
+    history_report report(stream);
+    report.feed(log);
+    report.finish(80);
+    EXPECT_GT(out.count, 30U);
+    EXPECT_LE(out.largest, 20000U);
+    // Each player's name: in the games, the players and the chart, once each.
+    std::istringstream lines(out.text);
+    std::map<std::string, int> seen;
+    int count = 0;
+    for (std::string line; std::getline(lines, line); ++count) {
+        if (line == "Players") continue;
+        const std::size_t at = line.find("Player");
+        if (at != std::string::npos) ++seen[line.substr(at, line.find(' ', at) - at)];
     }
-    if (percent(gen) < 5) return p;  // killed at the play-again question
-    writer.closing(p.left);
-    p.finished = true;
-    return p;
-}
-
-// Each player's totals over the games played.
-std::map<std::string, player_summary> totals(const std::vector<played>& games) {
-    std::map<std::string, player_summary> sums;
-    for (const played& p : games) {
-        player_summary& s = sums[p.name];
-        s.best = s.games == 0 ? p.left : std::max(s.best, p.left);
-        ++s.games;
-        s.rounds += p.rounds;
-        s.won += p.won;
-        s.deposited += p.deposit;
-        s.left += p.left;
-    }
-    return sums;
-}
-
-// Random games written by the game's own log writer, fed in blocks of random sizes: each reads
-// back as it was played, and every player's totals are the sums of their games.
-TEST(History, GamesWrittenByTheLogReadBackAsPlayed) {
-    std::mt19937_64 gen(26);
-    const std::vector<std::string> names = {"Asha", "Guest", "Mary Ann", " ", "", "\xe6\x97\xa5\xe6\x9c\xac"};
-    std::uniform_int_distribution<std::size_t> pick_name(0, names.size() - 1);
-    for (int trial = 0; trial < 40; ++trial) {
-        std::ostringstream log;
-        gamelog writer(log);
-        std::vector<played> games(std::uniform_int_distribution<std::size_t>(1, 30)(gen));
-        for (played& p : games) p = play_random_game(gen, writer, names[pick_name(gen)]);
-
-        std::vector<game_summary> read;
-        log_reader reader([&read](const game_summary& g) { read.push_back(g); });
-        const std::string text = log.str();
-        const std::size_t block = std::uniform_int_distribution<std::size_t>(1, 300)(gen);
-        for (std::size_t at = 0; at < text.size(); at += block) reader.feed(std::string_view(text).substr(at, block));
-        reader.finish();
-
-        ASSERT_EQ(read.size(), games.size()) << text;
-        for (std::size_t g = 0; g < games.size(); ++g) {
-            SCOPED_TRACE("trial " + std::to_string(trial) + ", game " + std::to_string(g + 1));
-            const played& p = games[g];
-            const game_summary& r = read[g];
-            EXPECT_EQ(r.number, g + 1);
-            EXPECT_EQ(r.name, p.name);
-            EXPECT_TRUE(same_money(r.deposit, p.deposit)) << r.deposit << " " << p.deposit;
-            EXPECT_EQ(r.rounds, p.rounds);
-            EXPECT_EQ(r.won, p.won);
-            EXPECT_TRUE(same_money(r.left, p.left)) << r.left << " " << p.left;
-            EXPECT_EQ(r.finished, p.finished);
-            EXPECT_TRUE(r.consistent);
-        }
-        EXPECT_EQ(reader.skipped(), 0U);
-
-        const std::map<std::string, player_summary> sums = totals(games);
-        ASSERT_EQ(reader.players().size(), sums.size());
-        for (const player_summary& r : reader.players()) {
-            SCOPED_TRACE("trial " + std::to_string(trial) + ", player '" + r.name + "'");
-            const player_summary& s = sums.at(r.name);
-            EXPECT_EQ(r.games, s.games);
-            EXPECT_EQ(r.rounds, s.rounds);
-            EXPECT_EQ(r.won, s.won);
-            // Each amount was logged to six significant digits.
-            EXPECT_NEAR(r.deposited, s.deposited, 1e-5 * s.deposited);
-            EXPECT_NEAR(r.left, s.left, 1e-5 * s.left);
-            EXPECT_TRUE(same_money(r.best, s.best)) << r.best << " " << s.best;
-        }
-    }
+    EXPECT_EQ(count, 3 * players + 7);
+    ASSERT_EQ(seen.size(), static_cast<std::size_t>(players));
+    for (const auto& [name, times] : seen) EXPECT_EQ(times, 3) << name;
 }
 
 }  // namespace
