@@ -9,13 +9,13 @@
 #include <ostream>
 #include <string_view>
 
+#include "game/base/utf8.h"
 #include "game/platform/error.h"
 
 namespace guessinggame {
 
 namespace {
 
-constexpr std::string_view utf8_mark = "\xEF\xBB\xBF";
 constexpr std::string_view utf16_marks[] = {"\xFF\xFE", "\xFE\xFF"};
 
 }  // namespace
@@ -33,7 +33,7 @@ bool inputbuf::open_text() {
         return read().size() < mark.size() && mark.starts_with(read());
     };
     // A mark split across reads is made whole first.
-    while (starts_a(utf8_mark) || starts_a(utf16_marks[0]) || starts_a(utf16_marks[1])) {
+    while (starts_a(utf8_byte_order_mark) || starts_a(utf16_marks[0]) || starts_a(utf16_marks[1])) {
         const std::size_t more = read_some(buf_.data() + end_, buf_.size() - end_);
         if (more == 0) break;
         end_ += more;
@@ -44,7 +44,7 @@ bool inputbuf::open_text() {
             return false;
         }
     }
-    if (read().starts_with(utf8_mark)) next_ += utf8_mark.size();
+    if (read().starts_with(utf8_byte_order_mark)) next_ += utf8_byte_order_mark.size();
     return next_ < end_ || fill();
 }
 

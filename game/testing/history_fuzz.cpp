@@ -16,7 +16,7 @@
 #include "game/logic/history_report.h"
 #include "game/logic/log_reader.h"
 #include "game/logic/log_records.h"
-#include "game/logic/utf8.h"
+#include "game/base/utf8.h"
 #include "game/logic/utf8_display.h"
 
 namespace {
@@ -43,7 +43,7 @@ std::string with_amounts_as_fractions(std::string_view log) {
         const std::size_t end = std::min(log.find_first_of("\r\n"), log.size());
         std::string_view line = log.substr(0, end);
         out += line;
-        if (line.starts_with(log_reader::byte_order_mark)) line.remove_prefix(log_reader::byte_order_mark.size());
+        if (line.starts_with(utf8_byte_order_mark)) line.remove_prefix(utf8_byte_order_mark.size());
         std::size_t value = std::string_view::npos;
         for (const log_record r : {log_record::balance, log_record::won, log_record::lost, log_record::closing})
             if (line.starts_with(guessinggame::label_of(r))) value = guessinggame::label_of(r).size();

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "game/logic/utf8.h"
+#include "game/base/utf8.h"
 #include "game/platform/error.h"
 #include "game/platform/interrupt.h"
 #include "game/platform/windows/errno_of.h"
