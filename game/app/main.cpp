@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "game/app/options.h"
+#include "game/app/tell.h"
 #include "game/logic/history_report.h"
 #include "game/logic/hold.h"
 #include "game/logic/play.h"
 #include "game/logic/screens.h"
-#include "game/app/tell.h"
 #include "game/platform/console.h"
 #include "game/platform/consolebuf.h"
 #include "game/platform/error.h"

@@ -10,8 +10,8 @@
 #include <optional>
 #include <utility>
 
-#include "game/logic/play.h"
 #include "game/base/utf8.h"
+#include "game/logic/play.h"
 #include "game/logic/utf8_display.h"
 
 namespace guessinggame {

@@ -13,10 +13,10 @@
 #include <string>
 #include <string_view>
 
+#include "game/base/utf8.h"
 #include "game/logic/history_report.h"
 #include "game/logic/log_reader.h"
 #include "game/logic/log_records.h"
-#include "game/base/utf8.h"
 #include "game/logic/utf8_display.h"
 
 namespace {
