@@ -174,10 +174,11 @@ void doubles(benchmark::State& state, F f) {
         k = (k + 1) % input_count;
     }
 }
-void findMod(benchmark::State& s) {
+// Named after the routine's published name, as the benchmark shows it.
+void findMod(benchmark::State& s) {  // NOLINT(readability-identifier-naming)
     doubles(s, [](double a, double b) { return arith::findMod(a, b); });
 }
-void findMod_ref(benchmark::State& s) {
+void findMod_ref(benchmark::State& s) {  // NOLINT(readability-identifier-naming)
     doubles(s, [](double a, double b) { return std::fmod(a, b); });
 }
 

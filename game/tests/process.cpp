@@ -240,11 +240,11 @@ namespace {
 // The tests write to games that may have ended by then: a write to one is EPIPE, not a SIGPIPE
 // that ends the test, under ctest (which starts its tests with SIGPIPE's default action) as
 // much as by hand.
-class IgnoreBrokenPipes : public testing::Environment {
+class sigpipe_ignored : public testing::Environment {
 public:
     void SetUp() override { (void)std::signal(SIGPIPE, SIG_IGN); }
 };
-testing::Environment* const ignore_broken_pipes = testing::AddGlobalTestEnvironment(new IgnoreBrokenPipes);
+testing::Environment* const ignore_broken_pipes = testing::AddGlobalTestEnvironment(new sigpipe_ignored);
 
 }  // namespace
 
