@@ -324,8 +324,9 @@ INSTANTIATE_TEST_SUITE_P(Process, History, testing::ValuesIn(history_rows), by_r
 class HistoryOfAFifo : public Process {
 protected:
     // Starts the game with its input and output on device, and opens the FIFO's writing end,
-    // which the open has once the game has the FIFO open for reading.
-    void start_on(const char* device) {
+    // which the open has once the game has the FIFO open for reading; or, without a writer,
+    // leaves the game waiting in its open.
+    void start_on(const char* device, bool with_writer = true) {
         ASSERT_EQ(mkfifo((dir_ / "guess.txt").c_str(), 0600), 0);
         pipe_ends err = make_pipe();
         ASSERT_TRUE(err.read.is_open());
@@ -334,6 +335,7 @@ protected:
         pid_ = start(
             {.in = console.get(), .out = console.get(), .err = err.write.get(), .args = {"--history", "guess.txt"}});
         errors_ = std::move(err.read);
+        if (!with_writer) return;
         writer_.reset(open((dir_ / "guess.txt").c_str(), O_WRONLY | O_CLOEXEC));
         ASSERT_TRUE(writer_.is_open());
     }
@@ -363,6 +365,17 @@ TEST_F(HistoryOfAFifo, EndsByASignalThatComesWhileItWaits) {
     };
     EXPECT_TRUE(eventually(drained)) << "the game did not read the FIFO";
     ASSERT_EQ(kill(pid, SIGTERM), 0);
+    std::string told;
+    EXPECT_TRUE(ends_as(wait_and_read_told(told), SIGTERM));
+    EXPECT_EQ(told, "");
+}
+
+// --history of a FIFO that no writer has opened waits in its open: a signal meanwhile ends the
+// game by that signal, without a word, as a signal that comes while it reads does.
+TEST_F(HistoryOfAFifo, EndsByASignalThatComesBeforeAWriterOpensIt) {
+    start_on("/dev/null", false);
+    wait_until_asleep(pid_);
+    ASSERT_EQ(kill(pid_, SIGTERM), 0);
     std::string told;
     EXPECT_TRUE(ends_as(wait_and_read_told(told), SIGTERM));
     EXPECT_EQ(told, "");
