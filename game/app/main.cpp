@@ -88,9 +88,7 @@ int play_game(bool hold_asked, standard_output& out) {
     }
     // A window opened for the game alone, or by a menu that asks with --hold, would close with
     // its last words unread.
-    const std::error_code output_error = out.buffer.error();
-    if (holds_window(hold_asked, console::own_window(), interrupt::pending(), static_cast<bool>(output_error)))
-        hold(input, output);
+    if (holds_window(hold_asked, console::own_window(), interrupt::pending())) hold(input, output);
     output.flush();
     screen.restore();
     // A console or an input that failed ended the game as at end of input; its log is closed.
