@@ -23,6 +23,7 @@ namespace {
 
 using guessinggame::log_reader;
 using guessinggame::log_record;
+using guessinggame::utf8_byte_order_mark;
 
 // The history of log, fed in blocks of block bytes, width columns wide.
 std::string history_of(std::string_view log, std::size_t block, int width) {
