@@ -112,7 +112,7 @@ std::string awk_script() {
 }
 
 // The first line that a program, looked up on PATH, writes to its standard output or errors.
-std::string first_line_of(const std::vector<const char*>& argv) {
+std::string first_line_of(std::vector<std::string> argv) {
     int out[2];
     if (pipe(out) != 0) return {};
     const pid_t pid = fork();
@@ -120,8 +120,8 @@ std::string first_line_of(const std::vector<const char*>& argv) {
         dup2(out[1], STDOUT_FILENO);
         dup2(out[1], STDERR_FILENO);
         close_range(3, ~0U, 0);
-        std::vector<char*> args;
-        for (const char* a : argv) args.push_back(const_cast<char*>(a));  // exec takes non-const strings
+        std::vector<char*> args;  // exec takes non-const strings
+        for (std::string& a : argv) args.push_back(a.data());
         args.push_back(nullptr);
         execvp(args[0], args.data());
         _exit(127);
