@@ -121,6 +121,7 @@ std::string first_line_of(std::vector<std::string> argv) {
         dup2(out[1], STDERR_FILENO);
         close_range(3, ~0U, 0);
         std::vector<char*> args;  // exec takes non-const strings
+        args.reserve(argv.size() + 1);
         for (std::string& a : argv) args.push_back(a.data());
         args.push_back(nullptr);
         execvp(args[0], args.data());
@@ -211,7 +212,7 @@ int main(int argc, char** argv) {
     // without a change, say), in the same runs.
     const std::optional<int> mib = argc > 1 ? positive(argv[1]) : 512;
     if (argc > 3 || !mib) {
-        std::fputs(
+        (void)std::fputs(
             "usage: guessinggame_history_bench [MIB [GUESSINGGAME]]   (the log's size in MiB, 512 if not given; "
             "another build of the game, timed beside this one)\n",
             stderr);
