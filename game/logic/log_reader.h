@@ -73,6 +73,7 @@ private:
     [[nodiscard]] const char* read_line(const char* line, const char* end);
     template <log_record kind>
     [[nodiscard]] const char* amount_line(const char* line, const char* at, const char* end);
+    [[nodiscard]] const char* rounds(const char* at, const char* end);
     [[nodiscard]] const char* bet_line(const char* line, const char* at, const char* end);
     [[nodiscard]] const char* age_line(const char* line, const char* at, const char* end);
     [[nodiscard]] const char* name_line(const char* at, const char* end);

@@ -92,12 +92,14 @@ std::size_t control_at(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view log(reinterpret_cast<const char*>(data), size);
     // The first byte picks the blocks and the chart's width; the whole input is the log. Read
-    // whole, in single bytes, and in blocks of a size that it picks, which may cut any line at
-    // any byte, the history must be the same.
+    // whole (its rounds laid out as the game writes them read a round at a time), in single
+    // bytes (each line read alone), and in blocks of sizes that it picks, which may cut any
+    // line at any byte, around a round's length too, the history must be the same.
     const unsigned pick = size > 0 ? data[0] : 0;
     const int width = static_cast<int>(pick % 100);
     const std::string whole = history_of(log, log.empty() ? 1 : log.size(), width);
-    for (const std::size_t block : {std::size_t{1}, std::size_t{1} + pick % 97, log_reader::max_record + pick % 3})
+    for (const std::size_t block :
+         {std::size_t{1}, std::size_t{1} + pick % 97, std::size_t{64} + pick % 97, log_reader::max_record + pick % 3})
         if (history_of(log, block, width) != whole) fail("the history depends on the blocks the log came in");
     if (history_of(with_amounts_as_fractions(log), 1 + pick % 13, width) != whole)
         fail("whole amounts read as digits and as fractions differ");

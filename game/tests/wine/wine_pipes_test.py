@@ -10,7 +10,7 @@ and none is lost. A lock of it that another program keeps is told once, and the 
 without it. The input's bytes are bytes (a 0x1A does not end it), and UTF-16 input is refused.
 The options answer without a game: --help to a closed standard output fails, and a refused
 argument's controls are masked. --history reads a log with CR LF line ends as it reads the same
-log with LF.
+log with LF, and to a reader that leaves early it ends silently, where a game says so.
 """
 import argparse
 import collections
@@ -364,6 +364,29 @@ class WinePipes(unittest.TestCase):
             out, err = game.communicate(b"", timeout=120)
             self.assertEqual((game.returncode, out), (1, b""), name)
             self.assertEqual(err.replace(b"\r\n", b"\n"), f"guessinggame: {name}: {reason}\n".encode())
+
+    def test_history_to_a_reader_that_leaves_ends_silently(self):
+        """A history longer than a pipe holds, to a reader that leaves after its first bytes, as
+        `| head` does: the reader has what it wanted, and the history ends without a word, 0, as
+        where there is no SIGPIPE."""
+        where = folder("history_reader_leaves")
+        game_lines = ["", "NAME:Guest", "AGE:30", "AMOUNT: RS.500", "BETAMOUNT1:100", "LOST RS.100",
+                      "AMOUNT: RS.400", "CURRENT AMOUNT IN HAND: RS.400"]
+        with open(os.path.join(where, "guess.txt"), "wb") as f:
+            f.write("".join(line + "\r\n" for line in game_lines).encode() * 20000)
+        whole = start(where, ["--history", "guess.txt"])
+        out, err = whole.communicate(b"", timeout=120)
+        self.assertEqual((whole.returncode, err), (0, b""))
+        game = start(where, ["--history", "guess.txt"])
+        game.stdin.close()
+        pipe_holds = fcntl.fcntl(game.stdout.fileno(), fcntl.F_GETPIPE_SZ)
+        self.assertGreater(len(out), 4 * pipe_holds)
+        first = os.read(game.stdout.fileno(), 100)
+        self.assertTrue(first and out.startswith(first), first)
+        game.stdout.close()
+        err = game.stderr.read()
+        game.stderr.close()
+        self.assertEqual((game.wait(timeout=120), err), (0, b""))
 
     def test_a_game_to_a_reader_that_leaves_says_broken_pipe(self):
         where = folder("reader_leaves")
