@@ -10,8 +10,8 @@
 #include <optional>
 #include <utility>
 
+#include "game/base/utf8.h"
 #include "game/logic/play.h"
-#include "game/logic/utf8.h"
 #include "game/logic/utf8_display.h"
 
 namespace guessinggame {
@@ -156,7 +156,7 @@ void log_reader::read_lines(const char* at, const char* end) {
 // Reads the line at line, and gives where the next one starts.
 inline const char* log_reader::read_line(const char* const line, const char* const end) {
     const char* at = line;
-    if (*at == byte_order_mark.front() && starts(at, end, byte_order_mark)) at += byte_order_mark.size();
+    if (*at == utf8_byte_order_mark.front() && starts(at, end, utf8_byte_order_mark)) at += utf8_byte_order_mark.size();
     const auto label = [&](log_record r) {
         if (!starts(at, end, label_of(r))) return false;
         at += label_of(r).size();

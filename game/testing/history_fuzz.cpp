@@ -13,16 +13,17 @@
 #include <string>
 #include <string_view>
 
+#include "game/base/utf8.h"
 #include "game/logic/history_report.h"
 #include "game/logic/log_reader.h"
 #include "game/logic/log_records.h"
-#include "game/logic/utf8.h"
 #include "game/logic/utf8_display.h"
 
 namespace {
 
 using guessinggame::log_reader;
 using guessinggame::log_record;
+using guessinggame::utf8_byte_order_mark;
 
 // The history of log, fed in blocks of block bytes, width columns wide.
 std::string history_of(std::string_view log, std::size_t block, int width) {
@@ -43,7 +44,7 @@ std::string with_amounts_as_fractions(std::string_view log) {
         const std::size_t end = std::min(log.find_first_of("\r\n"), log.size());
         std::string_view line = log.substr(0, end);
         out += line;
-        if (line.starts_with(log_reader::byte_order_mark)) line.remove_prefix(log_reader::byte_order_mark.size());
+        if (line.starts_with(utf8_byte_order_mark)) line.remove_prefix(utf8_byte_order_mark.size());
         std::size_t value = std::string_view::npos;
         for (const log_record r : {log_record::balance, log_record::won, log_record::lost, log_record::closing})
             if (line.starts_with(guessinggame::label_of(r))) value = guessinggame::label_of(r).size();
