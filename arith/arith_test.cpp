@@ -21,8 +21,8 @@ using i64 = std::int64_t;
 __extension__ using i128 = __int128;
 __extension__ using u128 = unsigned __int128;
 
-constexpr i64 kMin = std::numeric_limits<i64>::min();
-constexpr i64 kMax = std::numeric_limits<i64>::max();
+constexpr i64 i64_min = std::numeric_limits<i64>::min();
+constexpr i64 i64_max = std::numeric_limits<i64>::max();
 
 // The integer routines are constant expressions (their values are the tables' below), and the
 // floating ones never throw.
@@ -99,8 +99,9 @@ std::int32_t chmask_ref(std::int32_t m, std::int32_t i) {
 class operands {
 public:
     i64 next() {
-        static constexpr i64 edges[] = {0,        1,    -1,   MOD,      -MOD,     MOD - 1, MOD + 1, -MOD - 1,
-                                        -MOD + 1, kMin, kMax, kMin + 1, kMax - 1, 2,       -2};
+        static constexpr i64 edges[] = {0,       1,           -1,          MOD,      -MOD,
+                                        MOD - 1, MOD + 1,     -MOD - 1,    -MOD + 1, i64_min,
+                                        i64_max, i64_min + 1, i64_max - 1, 2,        -2};
         switch (pick_(gen_) % 4) {
             case 0: return edges[pick_(gen_) % std::size(edges)];
             case 1: return static_cast<i64>(gen_()) % (MOD * 3);            // near the modulus
@@ -114,7 +115,7 @@ private:
     std::uniform_int_distribution<unsigned> pick_{0, 1u << 20};
 };
 
-constexpr int kSweep = 200000;
+constexpr int sweeps = 200000;
 
 // ---- Documented edge values and the cases where the textbook forms would fault. ----
 
@@ -129,12 +130,12 @@ TEST(Arith, DocumentedAndBoundaryValues) {
         {"modd(-1)", arith::modd(-1), MOD - 1},
         {"modd(MOD)", arith::modd(MOD), 0},
         {"modd(-MOD)", arith::modd(-MOD), 0},
-        {"modd(INT64_MIN)", arith::modd(kMin), modd_ref(kMin)},
+        {"modd(INT64_MIN)", arith::modd(i64_min), modd_ref(i64_min)},
         {"add(MOD-1, 1)", arith::add(MOD - 1, 1), 0},
-        {"add(INT64_MAX, INT64_MAX)", arith::add(kMax, kMax), add_ref(kMax, kMax)},
+        {"add(INT64_MAX, INT64_MAX)", arith::add(i64_max, i64_max), add_ref(i64_max, i64_max)},
         {"mul(-1, -1)", arith::mul(-1, -1), 1},
         {"mul(2, -3)", arith::mul(2, -3), MOD - 6},
-        {"mul(INT64_MIN, INT64_MIN)", arith::mul(kMin, kMin), mul_ref(kMin, kMin)},
+        {"mul(INT64_MIN, INT64_MIN)", arith::mul(i64_min, i64_min), mul_ref(i64_min, i64_min)},
         {"binpow(3, 4)", arith::binpow(3, 4), 81},
         {"powmod(3, 4)", arith::powmod(3, 4), 81},
         {"binpow(0, 0)", arith::binpow(0, 0), 1},
@@ -149,17 +150,17 @@ TEST(Arith, DocumentedAndBoundaryValues) {
         {"powmod(MOD+1, 1)", arith::powmod(MOD + 1, 1), 1},
         // A negative exponent would never reach 0 by shifting: it is taken as no power at all.
         {"powmod(2, -1)", arith::powmod(2, -1), 1},
-        {"powmod(3, INT64_MIN)", arith::powmod(3, kMin), 1},
+        {"powmod(3, INT64_MIN)", arith::powmod(3, i64_min), 1},
         // A base whose square does not fit in 64 bits still gives the true remainder.
-        {"powmod(INT64_MAX, 2)", arith::powmod(kMax, 2), powmod_ref(kMax, 2)},
-        {"powmod(INT64_MIN, 3)", arith::powmod(kMin, 3), powmod_ref(kMin, 3)},
+        {"powmod(INT64_MAX, 2)", arith::powmod(i64_max, 2), powmod_ref(i64_max, 2)},
+        {"powmod(INT64_MIN, 3)", arith::powmod(i64_min, 3), powmod_ref(i64_min, 3)},
         {"gcd(12, 18)", arith::gcd(12, 18), 6},
         {"gcd(7, 0)", arith::gcd(7, 0), 7},
         {"gcd(0, 0)", arith::gcd(0, 0), 0},
         {"gcd(4, -6)", arith::gcd(4, -6), -2},
         {"gcd(-4, 6)", arith::gcd(-4, 6), 2},
-        {"gcd(INT64_MIN, -1)", arith::gcd(kMin, -1), -1},
-        {"gcd(INT64_MIN, INT64_MIN)", arith::gcd(kMin, kMin), kMin},
+        {"gcd(INT64_MIN, -1)", arith::gcd(i64_min, -1), -1},
+        {"gcd(INT64_MIN, INT64_MIN)", arith::gcd(i64_min, i64_min), i64_min},
         {"lcm(4, 6)", arith::lcm(4, 6), 12},
         {"lcm(4, -6)", arith::lcm(4, -6), 12},
         {"lcm(-4, 6)", arith::lcm(-4, 6), -12},
@@ -167,11 +168,11 @@ TEST(Arith, DocumentedAndBoundaryValues) {
         {"lcm(0, 5)", arith::lcm(0, 5), 0},
         {"lcm(0, 0)", arith::lcm(0, 0), 0},
         // 3 * INT64_MIN wraps to INT64_MIN.
-        {"lcm(3, INT64_MIN)", arith::lcm(3, kMin), kMin},
+        {"lcm(3, INT64_MIN)", arith::lcm(3, i64_min), i64_min},
         // gcd(-1, INT64_MIN) is -1, so b / gcd would be INT64_MIN / -1.
-        {"lcm(-1, INT64_MIN)", arith::lcm(-1, kMin), kMin},
-        {"lcm(INT64_MAX, INT64_MAX - 1)", arith::lcm(kMax, kMax - 1),
-         static_cast<i64>(static_cast<std::uint64_t>(kMax) * static_cast<std::uint64_t>(kMax - 1))},
+        {"lcm(-1, INT64_MIN)", arith::lcm(-1, i64_min), i64_min},
+        {"lcm(INT64_MAX, INT64_MAX - 1)", arith::lcm(i64_max, i64_max - 1),
+         static_cast<i64>(static_cast<std::uint64_t>(i64_max) * static_cast<std::uint64_t>(i64_max - 1))},
         {"smask(0, 3)", arith::smask(0, 3), 8},
         {"clmask(15, 0)", arith::clmask(15, 0), 14},
         {"chmask(5, 2)", arith::chmask(5, 2), 1},
@@ -254,7 +255,7 @@ TEST(Arith, FloatingEdgeValues) {
 
 TEST(Arith, ModularRoutinesMatchWideArithmetic) {
     operands gen;
-    for (int k = 0; k < kSweep; ++k) {
+    for (int k = 0; k < sweeps; ++k) {
         const i64 a = gen.next();
         const i64 b = gen.next();
         ASSERT_EQ(arith::modd(a), modd_ref(a)) << a;
@@ -266,7 +267,7 @@ TEST(Arith, ModularRoutinesMatchWideArithmetic) {
 TEST(Arith, PowersMatchTheirTextbookForms) {
     operands gen;
     std::mt19937_64 exps{7};
-    for (int k = 0; k < kSweep / 4; ++k) {
+    for (int k = 0; k < sweeps / 4; ++k) {
         const i64 a = gen.next();
         // Mostly small and moderate exponents, sometimes any 64-bit value.
         const i64 n = k % 3 == 0 ? gen.next() : static_cast<i64>(exps() % 200000) - 1000;
@@ -277,7 +278,7 @@ TEST(Arith, PowersMatchTheirTextbookForms) {
 
 TEST(Arith, GcdAndLcmMatchWideArithmetic) {
     operands gen;
-    for (int k = 0; k < kSweep; ++k) {
+    for (int k = 0; k < sweeps; ++k) {
         i64 a = gen.next();
         i64 b = gen.next();
         if (k % 2 == 0) {  // share a factor, so that gcd and lcm are not trivial
@@ -299,7 +300,7 @@ TEST(Arith, CordistIsWithinTwoUlpOfTheExactDistanceAcrossTheExponentRange) {
     std::uniform_real_distribution<double> mant{-1, 1};
     std::uniform_int_distribution<int> expo{-1070, 1020};
     auto value = [&] { return std::ldexp(mant(gen), expo(gen)); };
-    for (int k = 0; k < kSweep; ++k) {
+    for (int k = 0; k < sweeps; ++k) {
         // One scale for both coordinates most of the time, so that the two squares compete.
         const int e = expo(gen);
         const bool same_scale = k % 4 != 0;
@@ -359,7 +360,7 @@ TEST(Arith, MasksMatchPlainUnsignedBitOperations) {
     std::mt19937 gen{17};
     const std::vector<std::int32_t> masks = {
         0, -1, 1, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(), 0x55555555};
-    for (int k = 0; k < kSweep; ++k) {
+    for (int k = 0; k < sweeps; ++k) {
         const auto m = k < 64 * 6 ? masks[static_cast<std::size_t>(k / 64)] : static_cast<std::int32_t>(gen());
         const std::int32_t i = k < 64 * 6 ? k % 64 - 16 : static_cast<std::int32_t>(gen() % 48) - 8;
         ASSERT_EQ(arith::smask(m, i), smask_ref(m, i)) << m << ' ' << i;

@@ -21,7 +21,7 @@ namespace {
 using arith::MOD;
 using i64 = std::int64_t;
 
-constexpr std::size_t kInputs = 1024;
+constexpr std::size_t input_count = 1024;
 
 struct inputs {
     std::vector<i64> reduced_a, reduced_b, exps, wide_a, wide_b;
@@ -32,7 +32,7 @@ struct inputs {
     inputs() {
         std::mt19937_64 gen{42};
         std::uniform_real_distribution<double> real{-1000, 1000};
-        for (std::size_t k = 0; k < kInputs; ++k) {
+        for (std::size_t k = 0; k < input_count; ++k) {
             reduced_a.push_back(static_cast<i64>(gen() % MOD));
             reduced_b.push_back(static_cast<i64>(gen() % MOD));
             exps.push_back(static_cast<i64>(gen() % (1u << 30)));
@@ -88,7 +88,7 @@ void int_pairs(benchmark::State& state, const std::vector<i64>& a, const std::ve
     std::size_t k = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(f(a[k], b[k]));
-        k = (k + 1) % kInputs;
+        k = (k + 1) % input_count;
     }
 }
 
@@ -144,7 +144,7 @@ void bits(benchmark::State& state, F f) {
     std::size_t k = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(f(in().masks[k], in().bits[k]));
-        k = (k + 1) % kInputs;
+        k = (k + 1) % input_count;
     }
 }
 void smask(benchmark::State& s) {
@@ -171,13 +171,14 @@ void doubles(benchmark::State& state, F f) {
     std::size_t k = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(f(in().da[k], in().db[k]));
-        k = (k + 1) % kInputs;
+        k = (k + 1) % input_count;
     }
 }
-void findMod(benchmark::State& s) {
+// Named after the routine's published name, as the benchmark shows it.
+void findMod(benchmark::State& s) {  // NOLINT(readability-identifier-naming)
     doubles(s, [](double a, double b) { return arith::findMod(a, b); });
 }
-void findMod_ref(benchmark::State& s) {
+void findMod_ref(benchmark::State& s) {  // NOLINT(readability-identifier-naming)
     doubles(s, [](double a, double b) { return std::fmod(a, b); });
 }
 
@@ -186,7 +187,7 @@ void points(benchmark::State& state, F f) {
     std::size_t k = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(f(in().p[k], in().q[k]));
-        k = (k + 1) % kInputs;
+        k = (k + 1) % input_count;
     }
 }
 void cordist(benchmark::State& s) {

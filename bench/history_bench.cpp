@@ -2,13 +2,16 @@
 // SPDX-License-Identifier: MIT
 
 // Writes a 512 MiB log of 100 players with the game's own log writer, then times
-// `guessinggame --history` on it beside `wc -l` and a four-line awk script that sums each
-// player's games, page cache warm, and sets its peak memory beside a one-line iostream program's;
-// then its peak memory on logs of a million players and of long names, and its time on names
-// that all collide in std::hash beside as many plain ones.
+// `guessinggame --history` on it beside `wc -l`, a four-line awk script that sums each
+// player's games and, when one is given, another build of the game, page cache warm, and sets
+// its peak memory beside a one-line iostream program's; then its peak memory on logs of a
+// million players and of long names, and its time on names that all collide in std::hash
+// beside as many plain ones.
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -108,6 +111,54 @@ std::string awk_script() {
            "); next }\n" + "END { for (p in games) print p, games[p], deposit[p], left[p], left[p] - deposit[p] }\n";
 }
 
+// The first line that a program, looked up on PATH, writes to its standard output or errors.
+std::string first_line_of(std::vector<std::string> argv) {
+    int out[2];
+    if (pipe(out) != 0) return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        dup2(out[1], STDERR_FILENO);
+        close_range(3, ~0U, 0);
+        std::vector<char*> args;  // exec takes non-const strings
+        args.reserve(argv.size() + 1);
+        for (std::string& a : argv) args.push_back(a.data());
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    close(out[1]);
+    std::string said;
+    std::vector<char> buf(4096);
+    while (pid > 0) {
+        const ssize_t n = read(out[0], buf.data(), buf.size());
+        if (n <= 0) break;
+        said.append(buf.data(), static_cast<std::size_t>(n));
+    }
+    close(out[0]);
+    if (pid > 0) waitpid(pid, nullptr, 0);
+    return said.substr(0, said.find('\n'));
+}
+
+// Which awk the benchmark runs: where PATH finds it, every link followed, and what it says of
+// its version (`-W version`, which mawk and gawk take).
+std::string which_awk() {
+    std::string where = "awk not found on PATH";
+    const char* const path = std::getenv("PATH");
+    std::istringstream dirs(path != nullptr ? path : "");
+    for (std::string dir; std::getline(dirs, dir, ':');) {
+        const fs::path awk = fs::path(dir.empty() ? "." : dir) / "awk";
+        if (access(awk.c_str(), X_OK) == 0) {
+            std::error_code ec;
+            const fs::path real = fs::canonical(awk, ec);
+            where = (ec ? awk : real).string();
+            break;
+        }
+    }
+    const std::string version = first_line_of({"awk", "-W", "version"});
+    return where + (version.empty() ? std::string(", which tells no version") : ", " + version);
+}
+
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
@@ -157,9 +208,18 @@ void players_memory(const char* what, const std::vector<std::string>& names, con
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::optional<int> mib =
-        argument(argc, argv, 512, "guessinggame_history_bench [MIB]   (the log's size in MiB, 512 if not given)");
-    if (!mib) return 2;
+    // The log's size, and another build of the game to time beside this one (the same tree
+    // without a change, say), in the same runs.
+    const std::optional<int> mib = argc > 1 ? positive(argv[1]) : 512;
+    if (argc > 3 || !mib) {
+        (void)std::fputs(
+            "usage: guessinggame_history_bench [MIB [GUESSINGGAME]]   (the log's size in MiB, 512 if not given; "
+            "another build of the game, timed beside this one)\n",
+            stderr);
+        return 2;
+    }
+    const std::optional<std::string> other =
+        argc > 2 ? std::optional<std::string>(fs::absolute(argv[2]).string()) : std::nullopt;
     const fs::path dir = scratch("history_bench");
     const fs::path log = dir / "guess.txt";
     const std::uint64_t games = write_log(log, std::uint64_t{static_cast<unsigned>(*mib)} << 20);
@@ -167,11 +227,12 @@ int main(int argc, char** argv) {
     const std::string file = log.string();
 
     // Side by side: each run of each program in turn.
-    const std::vector<std::vector<std::string>> programs = {
+    std::vector<std::vector<std::string>> programs = {
         {"wc", "-l", file},
         {"awk", "-f", (dir / "sum.awk").string(), file},
         {GUESSINGGAME_EXE, "--history", file},
     };
+    if (other) programs.push_back({*other, "--history", file});
     const std::optional<std::vector<double>> times = side_by_side(programs, dir);
     if (!times) return 1;
     const long history_kib = peak_memory(programs[2], dir);
@@ -183,7 +244,11 @@ int main(int argc, char** argv) {
     const double history = (*times)[2];
     std::printf("--history on a log of %d MiB, %llu games of 100 players; medians of %d runs, cache warm\n", *mib,
                 static_cast<unsigned long long>(games), runs);
+    std::printf("  awk is %s\n", which_awk().c_str());
     std::printf("  wc -l %.3f s, awk %.3f s, --history %.3f s\n", wc, awk, history);
+    if (other)
+        std::printf("  %s --history %.3f s: this build takes %.1f%% less time (%.2fx as fast)\n", other->c_str(),
+                    (*times)[3], 100 * (1 - history / (*times)[3]), (*times)[3] / history);
     std::printf("  time against wc -l: %.2fx (at most 8x wanted)\n", history / wc);
     std::printf("  speed against awk: %.2fx faster (at least 10x wanted)\n", awk / history);
     std::printf("  peak memory: %ld KiB, one-line iostream program %ld KiB, ratio %.3f (at most 1.3 wanted)\n",

@@ -3,12 +3,12 @@
 # SPDX-FileCopyrightText: 2026 the guessinggame authors
 # SPDX-License-Identifier: MIT
 
-# Merges the coverage build's profiles and prints, per file of the product code (game/logic,
-# game/platform, game/app, arith), the lines and branches its tests reach, and where each branch
-# lies that no test takes. Then every line that none reaches, each with the reason unreached.txt
-# gives. Fails when a total falls below its floor
-# in floors.txt, when an unreached line has no reason, or when a line given a reason is reached
-# now (unless its reason starts "at times:", for a line that only a race reaches).
+# Merges the coverage build's profiles and prints, per file of the product code (game/base,
+# game/logic, game/platform, game/app, arith), the lines and branches its tests reach, and where
+# each branch lies that no test takes. Then every line that none reaches, each with the reason
+# unreached.txt gives. Fails when a total falls below its floor in floors.txt, when an unreached
+# line has no reason, or when a line given a reason is reached now (unless its reason starts
+# "at times:", for a line that only a race reaches).
 import argparse
 import glob
 import json
@@ -16,7 +16,7 @@ import os
 import subprocess
 import sys
 
-PRODUCT = ("game/logic/", "game/platform/", "game/app/", "arith/")
+PRODUCT = ("game/base/", "game/logic/", "game/platform/", "game/app/", "arith/")
 NOT_PRODUCT = ("_test.cpp", "/game/testing/", "/game/tests/", "/bench/", "/build/", "^/usr/")
 SOMETIMES = "at times:"
 

@@ -6,27 +6,41 @@
 #include <cstdlib>
 #include <iostream>
 #include <span>
+#include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "game/app/options.h"
+#include "game/app/tell.h"
 #include "game/logic/history_report.h"
 #include "game/logic/hold.h"
 #include "game/logic/play.h"
 #include "game/logic/screens.h"
-#include "game/logic/tell.h"
 #include "game/platform/console.h"
 #include "game/platform/consolebuf.h"
 #include "game/platform/error.h"
 #include "game/platform/filereader.h"
 #include "game/platform/inputbuf.h"
 #include "game/platform/interrupt.h"
-#include "game/platform/logfile.h"
+#include "game/platform/log_file.h"
+#include "game/platform/standard_streams.h"
 #include "game/platform/system.h"
 
 namespace {
 
 using namespace guessinggame;
+
+// Tells the player what failed, in one line on standard error: what, why, and what that means
+// for the game, where it says. Every failure of the platform is told here.
+void tell_failure(std::string_view what, std::error_code why, std::string_view consequence = {}) {
+    std::string reason = why.message();
+    if (!consequence.empty()) {
+        reason += "; ";
+        reason += consequence;
+    }
+    tell(std::cerr, what, reason);
+}
 
 // Answers a command line that asks for no game: its text on standard output, or its complaint
 // on standard error, each written as the game writes its console (a full non-blocking pipe is
@@ -39,55 +53,83 @@ int answer(const options& asked) {
     if (refused)
         out << "guessinggame: " << asked.complaint << '\n' << try_help;
     else
-        out << (asked.what == options::action::help ? usage(platform::windows) : version_text());
+        out << (asked.what == options::action::help ? usage(built_for_windows) : version_text());
     out.flush();
     if (!buffer.error()) return refused ? 2 : EXIT_SUCCESS;
-    if (!refused) tell(std::cerr, "standard output", buffer.error().message());
+    if (!refused) tell_failure("standard output", buffer.error());
     return EXIT_FAILURE;
 }
 
-// Shows the history of the log that asked names: 0 once it has been read, 1 when it cannot be
-// read or the history cannot be written. The log is only ever read. Standard output is written
-// as the game writes its console, so a full disk is told as the game tells it; a reader gone
-// ends the history without a word.
-int show_history(const options& asked, bool output_closed) {
+// Standard output, written as the game's console is: in full, waited on, lost when it fails.
+struct standard_output {
+    consolebuf buffer{1};
+    std::ostream stream{&buffer};
+};
+
+// Plays a game on the real console, guess.txt and rand: 0 once it has ended, 1 when the console
+// or the input failed, each failure told.
+int play_game(bool hold_asked, standard_output& out) {
+    std::ostream& output = out.stream;
+    // Standard input, read so that the console is flushed only before a read that may wait.
+    inputbuf input_buffer(0, output, interrupt::notice);
+    std::istream input(&input_buffer);
+    console screen = console::standard(output);
+    banner(output);
+    {
+        log_file log_buffer("guess.txt", [](std::error_code why, std::string_view consequence) {
+            tell_failure("guess.txt", why, consequence);
+        });
+        std::ostream log(&log_buffer);
+        // The generator is never seeded: every run draws the same winning numbers. An
+        // interruption ends the game at its next question, whatever answers are typed ahead.
+        play p(
+            input, output, log, [&screen] { screen.clear(); }, [] { return std::rand(); }, interrupt::notice);
+        p.game();
+    }
+    // A window opened for the game alone, or by a menu that asks with --hold, would close with
+    // its last words unread.
+    if (holds_window(hold_asked, console::own_window(), interrupt::pending())) hold(input, output);
+    output.flush();
+    screen.restore();
+    // A console or an input that failed ended the game as at end of input; its log is closed.
+    const std::error_code lost = out.buffer.error();
+    if (lost) tell_failure("standard output", lost);
+    if (input_buffer.error()) tell_failure("standard input", input_buffer.error());
+    return lost || input_buffer.error() ? EXIT_FAILURE : EXIT_SUCCESS;
+}
+
+// Shows the history of the log named: 0 once it has been read, 1 when it cannot be read or the
+// history cannot be written, each failure told; the log is only ever read. A reader that leaves
+// early (`| head`) has read what it wanted: the history then ends without a word, as cat's does.
+// An interruption ends it at once.
+int show_history(const std::string& log, standard_output& out, bool output_closed) {
     if (output_closed) {
-        tell(std::cerr, "standard output", errno_code(EBADF).message());
+        tell_failure("standard output", errno_code(EBADF));
         return EXIT_FAILURE;
     }
-    filereader file(asked.log);
+    filereader file(log);
+    if (interrupt::pending()) return EXIT_FAILURE;
     if (file.error()) {
-        tell(std::cerr, asked.log, file.error().message());
+        tell_failure(log, file.error());
         return EXIT_FAILURE;
     }
-    interrupt::install();
-    std::ios::sync_with_stdio(false);
-    consolebuf output_buffer(1);
-    std::ostream output(&output_buffer);
-    history_report h(output);
+    history_report report(out.stream);
     // Blocks large enough that each read costs little, small enough to stay in the cache and to
     // keep the memory the history takes near the smallest program's.
     std::vector<char> block(std::size_t{128} << 10);
-    while (!output_buffer.error() && !interrupt::pending()) {
+    while (!out.buffer.error() && !interrupt::pending()) {
         const std::size_t n = file.read(block);
         if (n == 0) break;
-        h.feed({block.data(), n});
+        report.feed({block.data(), n});
     }
-    if (interrupt::pending()) interrupt::end_process();
+    if (interrupt::pending()) return EXIT_FAILURE;
     const std::error_code read_error = file.error();
-    if (!read_error && !output_buffer.error()) h.finish(chart_width(std::getenv("COLUMNS"), console::width()));
-    output.flush();
-    if (read_error) tell(std::cerr, asked.log, read_error.message());
-    if (const std::error_code output_error = output_buffer.error()) {
-        // A reader that leaves early (`| head`) has read what it wanted: the history ends
-        // silently, as cat's does, by SIGPIPE where there is one, and else as if it had ended.
-        if (output_error != std::errc::broken_pipe) {
-            tell(std::cerr, "standard output", output_error.message());
-            return EXIT_FAILURE;
-        }
-        interrupt::end_by_broken_pipe();
-    }
-    return read_error ? EXIT_FAILURE : EXIT_SUCCESS;
+    if (!read_error && !out.buffer.error()) report.finish(chart_width(std::getenv("COLUMNS"), console::width()));
+    out.stream.flush();
+    if (read_error) tell_failure(log, read_error);
+    const std::error_code output_error = out.buffer.error();
+    if (output_error && output_error != std::errc::broken_pipe) tell_failure("standard output", output_error);
+    return read_error || (output_error && output_error != std::errc::broken_pipe) ? EXIT_FAILURE : EXIT_SUCCESS;
 }
 
 }  // namespace
@@ -101,48 +143,19 @@ int main(int argc, char* argv[]) {
     // standard descriptor is opened on the null device: help to a closed standard output fails
     // (EBADF) and is told, where the game plays on.
     const std::span<const char* const> arguments(argv, argc > 0 ? static_cast<std::size_t>(argc) : 0);
-    const options asked = read_options(arguments.empty() ? arguments : arguments.subspan(1), platform::windows);
-    if (asked.what == options::action::history) {
-        // The history opens its log: a closed standard descriptor is held first, so that the log
-        // never takes its place, and a closed standard output is told.
-        const unsigned closed = keep_standard_open();
-        return show_history(asked, (closed & 2U) != 0);
-    }
-    if (asked.what != options::action::play) return answer(asked);
-    keep_standard_open();
+    const options asked = read_options(arguments.empty() ? arguments : arguments.subspan(1), built_for_windows);
+    const bool history = asked.what == options::action::history;
+    if (!history && asked.what != options::action::play) return answer(asked);
+    // A game and a history each open a file: a closed standard descriptor is held first, so that
+    // the file never takes its place. A history tells a closed standard output; a game plays on.
+    const unsigned closed = keep_standard_open();
     interrupt::install();
-    // The game speaks through streams of its own; only std::cerr is shared with the library.
+    // The program speaks through streams of its own; only std::cerr is shared with the library.
     std::ios::sync_with_stdio(false);
-    consolebuf output_buffer(1);
-    std::ostream output(&output_buffer);
-    // Standard input, read so that the console is flushed only before a read that may wait.
-    inputbuf input_buffer(0, output, interrupt::notice);
-    std::istream input(&input_buffer);
-    console screen = console::standard(output);
-    banner(output);
-    {
-        logfile log_buffer("guess.txt", std::cerr);
-        std::ostream log(&log_buffer);
-        // The generator is never seeded: every run draws the same winning numbers. An
-        // interruption ends the game at its next question, whatever answers are typed ahead.
-        play p(
-            input, output, log, [&screen] { screen.clear(); }, [] { return std::rand(); }, interrupt::notice);
-        p.game();
-    }
-    // A window opened for the game alone, or by a menu that asks with --hold, would close with
-    // its last words unread.
-    if (holds_window(asked.hold, console::own_window(), interrupt::pending(), static_cast<bool>(output_buffer.error())))
-        hold(input, output);
-    output.flush();
-    screen.restore();
-    // A console or an input that failed ended the game as at end of input; its log is closed.
-    // Each failure is told once, then the process ends as the interruption, if one came, or
-    // the console's lost reader would end it.
-    const std::error_code output_error = output_buffer.error();
-    const std::error_code input_failure = input_buffer.failure();
-    if (output_error) tell(std::cerr, "standard output", output_error.message());
-    if (input_failure) tell(std::cerr, "standard input", input_failure.message());
+    standard_output out;
+    const int status = history ? show_history(asked.log, out, (closed & 2U) != 0) : play_game(asked.hold, out);
+    // The process ends as the interruption, if one came, or the console's lost reader would end it.
     if (interrupt::pending()) interrupt::end_process();
-    if (output_error == std::errc::broken_pipe) interrupt::end_by_broken_pipe();
-    return output_error || input_failure ? EXIT_FAILURE : 0;
+    if (out.buffer.error() == std::errc::broken_pipe) interrupt::end_by_broken_pipe();
+    return status;
 }

@@ -6,11 +6,21 @@
 #include <string_view>
 
 #include "game/app/version.h"
+#include "game/logic/format.h"
 #include "game/logic/input.h"
+#include "game/logic/play.h"
 
 namespace guessinggame {
 
 namespace {
+
+constexpr std::string_view usage_lines =
+    "Usage: guessinggame [--hold]\n"
+    "       guessinggame --history [FILE]\n"
+    "       guessinggame --help | --version\n"
+    "Bet play money on a number from 1 to 20, at a text console. The game asks for\n"
+    "a name, an age and a deposit, then plays rounds until you stop.\n";
+static_assert(spells(usage_lines, "from @ to @,", {play::lowest, play::highest}));
 
 // Takes one of the options that go with a game, or that ask for no game: false for any other.
 bool take_option(options& o, std::string_view a, bool windows) {
@@ -68,12 +78,8 @@ options read_options(std::span<const char* const> args, bool windows) {
 }
 
 std::string usage(bool windows) {
-    std::string text =
-        "Usage: guessinggame [--hold]\n"
-        "       guessinggame --history [FILE]\n"
-        "       guessinggame --help | --version\n"
-        "Bet play money on a number from 1 to 20, at a text console. The game asks for\n"
-        "a name, an age and a deposit, then plays rounds until you stop.\n"
+    std::string text(usage_lines);
+    text +=
         "\n"
         "  --hold      when the game is over, wait for Enter before ending, so that a\n"
         "              window opened for the game keeps its last screen\n"

@@ -9,10 +9,10 @@
 namespace guessinggame {
 
 // Whether the game holds its window open when it ends: when it was asked to, or when the window
-// was opened for the game alone; never after an interruption or once the console is lost, when
-// nobody is there to read the prompt or to answer it.
-[[nodiscard]] constexpr bool holds_window(bool asked, bool own_window, bool interrupted, bool console_lost) noexcept {
-    return (asked || own_window) && !interrupted && !console_lost;
+// was opened for the game alone; never after an interruption, when nobody waits to read the
+// prompt. (A console that is lost ends the input, so a hold on it ends at once.)
+[[nodiscard]] constexpr bool holds_window(bool asked, bool own_window, bool interrupted) noexcept {
+    return (asked || own_window) && !interrupted;
 }
 
 // Says "Press Enter to close this window." and waits for an Enter typed after it: the rest of

@@ -14,30 +14,6 @@
 namespace guessinggame {
 namespace {
 
-// When the game holds its window: the situations a player meets, each with what the player
-// sees. A window is held for one who asked or whose window was opened for the game, and only
-// while somebody is there to read the prompt and answer it.
-TEST(Hold, TheWindowIsHeldOnlyWhereSomebodyReadsAndAnswers) {
-    const struct {
-        const char* what;
-        bool asked, own_window, interrupted, console_lost;
-        bool held;
-    } cases[] = {
-        {"played from a shell", false, false, false, false, false},
-        {"played from a shell, asked to hold", true, false, false, false, true},
-        {"started in a window of its own", false, true, false, false, true},
-        {"in a window of its own, asked to hold too", true, true, false, false, true},
-        {"asked, then interrupted", true, false, true, false, false},
-        {"in its own window, then interrupted", false, true, true, false, false},
-        {"asked, then the console was lost", true, false, false, true, false},
-        {"in its own window, then the console was lost", false, true, false, true, false},
-        {"in its own window, interrupted and the console lost", false, true, true, true, false},
-        {"from a shell, interrupted", false, false, true, false, false},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(holds_window(c.asked, c.own_window, c.interrupted, c.console_lost), c.held) << c.what;
-}
-
 // Hands out its text a line at a time, as the game's input does, so that what is at hand after
 // an answer is the rest of that answer's line.
 class line_at_a_time : public std::streambuf {

@@ -148,7 +148,6 @@ std::optional<std::string> read_line(std::istream& in, std::size_t max) {
     std::streambuf& buf = *in.rdbuf();
     bool any = false;
     std::string line;
-    std::size_t length = 0;  // of the whole line, what was dropped included
     for (;;) {
         const int c = buf.sbumpc();
         if (traits::eq_int_type(c, traits::eof())) {
@@ -157,11 +156,11 @@ std::optional<std::string> read_line(std::istream& in, std::size_t max) {
         }
         any = true;
         if (c == '\n') {
-            // A line may end in CR LF: the carriage return is the line's end, not its text.
-            if (length == line.size() && !line.empty() && line.back() == '\r') line.pop_back();
+            // A line may end in CR LF: the carriage return is the line's end, not its text. (Of
+            // a longer line, a CR kept past max goes as the cut below would take it.)
+            if (!line.empty() && line.back() == '\r') line.pop_back();
             break;
         }
-        ++length;
         // One byte past the limit is kept for a moment: it tells whether a character straddles it.
         if (line.size() <= max) line += traits::to_char_type(c);
     }

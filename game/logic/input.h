@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/logic/utf8.h"
+#include "game/base/utf8.h"
 
 namespace guessinggame {
 

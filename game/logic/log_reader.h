@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/base/utf8.h"
 #include "game/logic/input.h"
 #include "game/logic/log_records.h"
 
@@ -50,8 +51,7 @@ public:
     // is a name. The start of a longer line that is kept holds a name's first max_name + 1 bytes
     // after its byte-order mark and label, as cutting it between characters needs.
     static constexpr std::size_t max_record = 1100;
-    static constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
-    static_assert(max_record >= byte_order_mark.size() + label_of(log_record::name).size() + max_name);
+    static_assert(max_record >= utf8_byte_order_mark.size() + label_of(log_record::name).size() + max_name);
 
     explicit log_reader(game_sink each_game);
 
@@ -73,6 +73,7 @@ private:
     [[nodiscard]] const char* read_line(const char* line, const char* end);
     template <log_record kind>
     [[nodiscard]] const char* amount_line(const char* line, const char* at, const char* end);
+    [[nodiscard]] const char* rounds(const char* at, const char* end);
     [[nodiscard]] const char* bet_line(const char* line, const char* at, const char* end);
     [[nodiscard]] const char* age_line(const char* line, const char* at, const char* end);
     [[nodiscard]] const char* name_line(const char* at, const char* end);

@@ -105,11 +105,14 @@ struct rounds_case {
 class GameRounds : public testing::TestWithParam<rounds_case> {};
 
 // Each game reads as its records say, with LF or CR LF line ends, whatever blocks the log comes
-// in. A second game ends the first.
+// in: read whole, where the rounds that the game writes are read a round at a time, and in
+// blocks too small for a round, where each line is read alone. A second game ends the first,
+// and empty lines after it, which are nothing, leave room for the longest round after every
+// round of the first.
 TEST_P(GameRounds, ReadAsTheirRecords) {
     const rounds_case& c = GetParam();
     const std::string log = "\nNAME:Asha\nAGE:30\nAMOUNT: RS.1000\n" + round_lines(1, "100", false, "100", "900") +
-                            c.rounds + "\nNAME:Ravi\nAGE:22\nAMOUNT: RS.5\n";
+                            c.rounds + "\nNAME:Ravi\nAGE:22\nAMOUNT: RS.5\n" + std::string(128, '\n');
     for (const std::string& text : {log, with_crlf(log)}) {
         const read_back whole = read_log(text);
         ASSERT_EQ(whole.games.size(), 2U);
@@ -148,6 +151,12 @@ const rounds_case game_rounds[] = {
     {"AWholeAmountOfFifteenDigits",
      round_lines(2, "0", true, "0", "900") + "CURRENT AMOUNT IN HAND: RS.999999999999999\n", 2, 1, 999999999999999.0,
      false, 0},
+    // A bet number past what a count holds makes its line no record, and an amount past 64
+    // bits is read as its text, in a round as the game writes it as well.
+    {"ARoundOfABetNumberPastACount", round_lines(2, "50", false, "50", "850").replace(9, 1, "9223372036854775808"), 2,
+     0, 850, false, 1},
+    {"ARoundOfABalancePastSixtyFourBits", round_lines(2, "50", false, "50", "18446744073709551616"), 2, 0,
+     18446744073709551616.0, false, 0},
     {"AmountsOfNineteenAndTwentyDigits",
      round_lines(2, "0000000000000000050", false, "00000000000000000050", "0000000000000000850") +
          "CURRENT AMOUNT IN HAND: RS.99999999999999999999\n",
@@ -187,6 +196,13 @@ const rounds_case game_rounds[] = {
      2, 0, 850, true, 29},
     // A stake whose line is long, and more than 15 digits.
     {"AStakeOfManyLeadingZeros", round_lines(2, std::string(80, '0') + "50", false, "50", "850"), 2, 0, 850, true, 0},
+    // Rounds laid out as the game writes them but for one line that is no record.
+    {"ABetWithoutItsNumber", "BETAMOUNT:50\nLOST RS.50\nAMOUNT: RS.850\n", 2, 0, 850, false, 1},
+    {"ABetWithoutItsSeparator", "BETAMOUNT2;50\nLOST RS.50\nAMOUNT: RS.850\n", 2, 0, 850, false, 1},
+    {"ABetOfAnotherLabel", "BETAMOUNX2:50\nLOST RS.50\nAMOUNT: RS.850\n", 2, 0, 850, false, 1},
+    {"ABetRunOnIntoItsOutcome", "BETAMOUNT2:50 LOST RS.50\nAMOUNT: RS.850\n", 1, 0, 850, false, 1},
+    {"AnOutcomeOfAnotherLabel", "BETAMOUNT2:50\nLOSS RS.50\nAMOUNT: RS.850\n", 1, 0, 850, false, 1},
+    {"AnOutcomeWithoutItsAmount", round_lines(2, "50", false, "", "850"), 1, 0, 850, false, 1},
     {"AnOutcomeLeftOut", "BETAMOUNT2:50\nAMOUNT: RS.850\n", 1, 0, 850, false, 0},
     {"ABalanceLeftOut", "BETAMOUNT2:50\nLOST RS.50\n" + round_lines(3, "50", false, "50", "800"), 3, 0, 800, false, 0},
     {"ANegativeStake", round_lines(2, "-50", false, "-50", "950"), 2, 0, 950, false, 0},

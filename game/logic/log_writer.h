@@ -13,7 +13,7 @@ namespace guessinggame {
 
 // Writes the game's records (see log_records) to a stream, one write call each. A stream that
 // failed to open, or fails to write, drops the records; the game runs the same with or without
-// its log, and the stream itself (see logfile) tells the player once.
+// its log, and the stream itself (the platform's log_file) tells the player once.
 class log_writer {
 public:
     explicit log_writer(std::ostream& out) noexcept : out_(out) {}

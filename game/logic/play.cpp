@@ -65,11 +65,11 @@ double play::stake_of(double balance, double typed) noexcept {
     return typed > balance && same_money(typed, balance) ? balance : typed;
 }
 
-play::play(std::istream& input, std::ostream& output, std::ostream& logfile, clear_screen clear,
-           std::function<int()> draws, std::function<bool()> interrupted)
+play::play(std::istream& input, std::ostream& output, std::ostream& log, clear_screen clear, std::function<int()> draws,
+           std::function<bool()> interrupted)
     : in_(input),
       out_(output),
-      log_(logfile),
+      log_(log),
       clear_(std::move(clear)),
       draw_(std::move(draws)),
       interrupted_(std::move(interrupted)) {}

@@ -17,7 +17,7 @@
 namespace guessinggame {
 
 // One game, played over the streams it is given: it asks, reads the answers, draws, settles,
-// and writes the console's text to output and the game's records to logfile (see log_writer). It
+// and writes the console's text to output and the game's records to log (see log_writer). It
 // reads no more than each answer needs, and refuses an answer by saying why and asking again;
 // the end of input ends the game at whatever prompt it comes. So does, before each question,
 // an interruption, or a console that can no longer be written (output gone bad), however much
@@ -27,8 +27,8 @@ public:
     // clear clears the console; draws gives the generator's next raw value, as std::rand does:
     // a raw value r draws r % (highest - lowest + 1) + lowest. interrupted, when given, says
     // whether the game has been interrupted; it is asked before each question.
-    play(std::istream& input, std::ostream& output, std::ostream& logfile, clear_screen clear,
-         std::function<int()> draws, std::function<bool()> interrupted = {});
+    play(std::istream& input, std::ostream& output, std::ostream& log, clear_screen clear, std::function<int()> draws,
+         std::function<bool()> interrupted = {});
 
     // Runs the game to its end. It returns early, writing no farewell, for a player under age
     // and when input ends before the game is registered.

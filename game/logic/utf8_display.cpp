@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "game/logic/utf8.h"
+#include "game/base/utf8.h"
 
 namespace guessinggame {
 

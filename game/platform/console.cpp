@@ -6,7 +6,6 @@
 #include "game/platform/console.h"
 
 #include <ostream>
-#include <utility>
 
 namespace guessinggame {
 
@@ -16,14 +15,9 @@ constexpr char clear_sequence[] = "\x1b[H\x1b[2J";
 
 }  // namespace
 
-console::console(std::ostream& out, mode m, std::unique_ptr<native, native_deleter> state) noexcept
-    : out_(out), mode_(m), native_(std::move(state)) {}
+console console::none(std::ostream& out) { return {out, mode::none}; }
 
-console::~console() { restore(); }
-
-console console::none(std::ostream& out) { return {out, mode::none, nullptr}; }
-
-console console::ansi(std::ostream& out) { return {out, mode::ansi, nullptr}; }
+console console::ansi(std::ostream& out) { return {out, mode::ansi}; }
 
 void console::clear() {
     switch (mode_) {

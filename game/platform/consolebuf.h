@@ -6,29 +6,20 @@
 
 #include <array>
 #include <cstddef>
-#include <memory>
+#include <optional>
 #include <streambuf>
+#include <string_view>
 #include <system_error>
 
 namespace guessinggame {
 
-// Opens each of the standard descriptors 0, 1 and 2 that is closed on the null device (0 for
-// reading, 1 and 2 for writing), so that no file the game opens later can take its place.
-// Call it before anything else opens a descriptor. It gives the descriptors it found closed:
-// bit fd of the result for descriptor fd.
-unsigned keep_standard_open() noexcept;
-
-// Buffers the console's text and writes it to a descriptor. A write that fails (the reader
-// gone, EIO, a full disk) loses the console: every later write fails too, error() tells why,
-// and the stream is told, so it goes bad. Text is handed on once buffer_size bytes are
-// buffered, at a flush, or at once when a single write is larger than the buffer.
-// - On POSIX systems a descriptor that cannot take more yet (non-blocking, EAGAIN) is waited on,
-//   so nothing is lost; and a write that waits on a reader that stalled gives way to an
-//   interruption (interrupt::pending): from then on, text that the reader does not take within
-//   a moment is dropped, so the game can end.
-// - On Windows a console is written as UTF-16 (WriteConsoleW), so that UTF-8 text shows in
-//   every script; pipes and files get the bytes as they are, but for each line feed, which
-//   goes out as CR LF.
+// Buffers the console's text and writes it to a descriptor, whole: a descriptor that cannot take
+// more yet is waited on. A write that fails (the reader gone, a full disk) loses the console:
+// error() says why, and every later write fails too, as does the stream. After an interruption
+// (interrupt::pending) a reader that takes nothing for interrupt::grace_ms is given up for good,
+// without an error: the rest is dropped, so that the game can end. A Windows console is written
+// as UTF-16, split only between characters; every other output gets the bytes, each line feed
+// as CR LF on Windows.
 class consolebuf : public std::streambuf {
 public:
     explicit consolebuf(int fd);
@@ -50,20 +41,18 @@ protected:
     int sync() override;
 
 private:
-    // What the platform keeps of the descriptor it writes: each platform's file defines it.
-    struct native;
-    struct native_deleter {
-        void operator()(native* state) const noexcept;
-    };
-
     // Writes what is buffered; false if it could not all be written.
     bool flush_buffer() noexcept;
-    // Writes size bytes from data; false if they could not all be written. Each platform's own.
-    bool put(const char* data, std::size_t size) noexcept;
+    // xsputn for text that does not fit what is left of the buffer.
+    std::streamsize overfill(const char* s, std::streamsize n) noexcept;
+    // Writes text, but for the first bytes of a character that its end cuts short, which a
+    // platform that writes characters may leave for the next write: how many it left; none
+    // once the console is lost or its reader given up. Each platform's own.
+    [[nodiscard]] std::optional<std::size_t> put(std::string_view text) noexcept;
 
     int fd_;
-    std::unique_ptr<native, native_deleter> native_;
     std::error_code error_;
+    bool given_up_ = false;  // on a reader that stalled after an interruption
     std::array<char, buffer_size> buf_{};
 };
 

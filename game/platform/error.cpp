@@ -17,6 +17,7 @@ public:
         switch (static_cast<platform_error>(value)) {
             case platform_error::utf16_input: return "UTF-16 text; answers are read as UTF-8";
             case platform_error::stalled: return "writing stalled after an interruption";
+            case platform_error::lock_held: return "another program holds its lock";
         }
         return "unknown error";
     }

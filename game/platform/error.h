@@ -8,12 +8,12 @@
 
 namespace guessinggame {
 
-// What failed is a std::error_code: an errno value of std::generic_category() where the
-// system said why, or one of these where the game itself decided. Its message() is what the
-// game tells the player.
+// Why something failed: an errno value of std::generic_category() where the system said why,
+// or one of these where the game itself decided. Its message() is what the player is told.
 enum class platform_error {
     utf16_input = 1,  // the input opens with a UTF-16 byte-order mark
     stalled,          // a write gave way, after an interruption, to a reader that took nothing more
+    lock_held,        // the log's lock, which another program kept longer than a game waits
 };
 
 [[nodiscard]] const std::error_category& platform_category() noexcept;

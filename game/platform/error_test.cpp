@@ -21,6 +21,7 @@ TEST(PlatformError, EachFailureSaysItsOwnWords) {
     } cases[] = {
         {platform_error::utf16_input, "UTF-16 text; answers are read as UTF-8"},
         {platform_error::stalled, "writing stalled after an interruption"},
+        {platform_error::lock_held, "another program holds its lock"},
         {std::error_code(99, platform_category()), "unknown error"},
         {errno_code(EPIPE), std::generic_category().message(EPIPE)},
     };

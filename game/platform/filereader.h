@@ -11,8 +11,8 @@
 
 namespace guessinggame {
 
-// A file opened for reading only. A path that names a directory fails as one (EISDIR), on
-// every platform; the file's bytes are read as they are, with no line ends changed.
+// A file opened for reading only, its bytes read as they are. A path that names a directory
+// fails as one (EISDIR), on every platform.
 class filereader {
 public:
     explicit filereader(const std::string& path) noexcept;
@@ -30,7 +30,7 @@ public:
     [[nodiscard]] std::error_code error() const noexcept { return error_; }
 
 private:
-    int file_ = -1;  // a descriptor, of the C runtime's on Windows
+    int fd_ = -1;  // the file's descriptor, the C runtime's on Windows; -1 when not open
     std::error_code error_;
 };
 

@@ -9,13 +9,13 @@
 #include <ostream>
 #include <string_view>
 
+#include "game/base/utf8.h"
 #include "game/platform/error.h"
 
 namespace guessinggame {
 
 namespace {
 
-constexpr std::string_view utf8_mark = "\xEF\xBB\xBF";
 constexpr std::string_view utf16_marks[] = {"\xFF\xFE", "\xFE\xFF"};
 
 }  // namespace
@@ -33,24 +33,24 @@ bool inputbuf::open_text() {
         return read().size() < mark.size() && mark.starts_with(read());
     };
     // A mark split across reads is made whole first.
-    while (starts_a(utf8_mark) || starts_a(utf16_marks[0]) || starts_a(utf16_marks[1])) {
+    while (starts_a(utf8_byte_order_mark) || starts_a(utf16_marks[0]) || starts_a(utf16_marks[1])) {
         const std::size_t more = read_some(buf_.data() + end_, buf_.size() - end_);
         if (more == 0) break;
         end_ += more;
     }
     for (const std::string_view mark : utf16_marks) {
         if (read().starts_with(mark)) {
-            failure_ = platform_error::utf16_input;
+            error_ = platform_error::utf16_input;
             return false;
         }
     }
-    if (read().starts_with(utf8_mark)) next_ += utf8_mark.size();
+    if (read().starts_with(utf8_byte_order_mark)) next_ += utf8_byte_order_mark.size();
     return next_ < end_ || fill();
 }
 
 std::streambuf::int_type inputbuf::underflow() {
     // A console that cannot be written any more ends the game as the end of input does.
-    if (interrupted_() || console_.bad() || failure_ || (next_ == end_ && !fill()) || (!opened_ && !open_text())) {
+    if (interrupted_() || console_.bad() || error_ || (next_ == end_ && !fill()) || (!opened_ && !open_text())) {
         setg(nullptr, nullptr, nullptr);
         return traits_type::eof();
     }

@@ -4,15 +4,14 @@
 // interrupt: Ctrl-C, a closed terminal or a kill, caught so that the game can end as at end of input.
 #pragma once
 
+// What acts on the whole process stands in a namespace of its own, so that it reads as what it
+// does to the process: interrupt::install(), interrupt::pending().
 namespace guessinggame::interrupt {
 
-// Catches what interrupts a console program: SIGINT, SIGTERM and SIGHUP on POSIX systems (a
-// signal ignored when the program started stays ignored); Ctrl-C, Ctrl-Break, the console
-// window closed, logoff and shutdown on Windows. Nothing else is done when one comes: it is
-// noted, and a waiting read of the input gives up, as on POSIX systems does a write to the
-// console or the log whose reader has stalled.
-// On POSIX systems SIGPIPE and SIGXFSZ are ignored too, so that a reader gone or a file-size
-// limit reached is a failed write (EPIPE, EFBIG) that the game handles where it writes.
+// Catches what interrupts a console program (SIGINT, SIGTERM and SIGHUP, but those ignored when
+// the program started; Ctrl-C, Ctrl-Break, a closed window, logoff and shutdown on Windows) and
+// only notes it: the game's waits give way to it. SIGPIPE and SIGXFSZ are ignored, so that a
+// reader gone or a file-size limit reached is a failed write (EPIPE, EFBIG).
 void install();
 
 // On POSIX systems ignores SIGXFSZ, so that a file-size limit reached is a failed write (EFBIG)

@@ -4,14 +4,14 @@
 // system: which system the game is built for, where the program's conventions differ by it.
 #pragma once
 
-namespace guessinggame::platform {
+namespace guessinggame {
 
-// Whether the game is built for Windows, for the conventions that differ there: help asked with
-// /?, and README.txt in place of a manual page. The one place that tests the platform's macro.
+// Whether the game is built for Windows, where help is also asked with /? and README.txt stands
+// in for the manual page. The one place that tests the platform's macro.
 #ifdef _WIN32
-inline constexpr bool windows = true;
+inline constexpr bool built_for_windows = true;
 #else
-inline constexpr bool windows = false;
+inline constexpr bool built_for_windows = false;
 #endif
 
-}  // namespace guessinggame::platform
+}  // namespace guessinggame

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/logic/input.h"
+#include "game/logic/log_records.h"
 #include "game/logic/play.h"
 
 namespace guessinggame {
@@ -45,8 +46,8 @@ std::optional<double> amount(std::string_view line, std::string_view label) {
     return parse_money(line.substr(label.size()));
 }
 
-constexpr std::string_view amount_label = "AMOUNT: RS.";
-constexpr std::string_view closing_label = "CURRENT AMOUNT IN HAND: RS.";
+constexpr std::string_view amount_label = label_of(log_record::balance);
+constexpr std::string_view closing_label = label_of(log_record::closing);
 
 // Whether the closing line shows the balance exactly as its last amount line wrote it.
 bool closes_with(std::string_view closing, std::string_view amount_line) {
@@ -60,9 +61,9 @@ bool about(double a, double b) {
 }
 
 // The lines of one log, read in order, with the balance the game stands at.
-class log_reader {
+class log_lines {
 public:
-    explicit log_reader(std::string_view log) : lines_(split_lines(log)) {}
+    explicit log_lines(std::string_view log) : lines_(split_lines(log)) {}
 
     [[nodiscard]] std::optional<std::string_view> next() {
         if (at_ == lines_.size()) return std::nullopt;
@@ -83,15 +84,17 @@ private:
 };
 
 // An empty line, the name, an age of at least 18 and a positive deposit.
-std::string header_fault(log_reader& r) {
+std::string header_fault(log_lines& r) {
     const auto blank = r.next();
     const auto name = r.next();
-    if (!blank || !blank->empty() || !name || !name->starts_with("NAME:"))
+    if (!blank || !blank->empty() || !name || !name->starts_with(label_of(log_record::name)))
         return "the log does not open with a game header";
     const std::string_view age_text = r.next().value_or("");
     int age = 0;
     const char* const age_end = age_text.data() + age_text.size();
-    if (!age_text.starts_with("AGE:") || std::from_chars(age_text.data() + 4, age_end, age).ptr != age_end || age < 18)
+    const std::string_view age_label = label_of(log_record::age);
+    if (!age_text.starts_with(age_label) ||
+        std::from_chars(age_text.data() + age_label.size(), age_end, age).ptr != age_end || age < 18)
         return "bad age line: " + std::string(age_text);
     r.balance_line = r.next().value_or("");
     const auto deposit = amount(r.balance_line, amount_label);
@@ -102,10 +105,10 @@ std::string header_fault(log_reader& r) {
 
 // What a settled stake should leave, from its outcome line, or the fault in that line.
 std::string outcome_fault(std::string_view outcome, double balance, double stake, double& expected) {
-    if (const auto won = amount(outcome, "WON RS.")) {
+    if (const auto won = amount(outcome, label_of(log_record::won))) {
         if (!about(*won, 10 * stake)) return "win is not ten times the stake: " + std::string(outcome);
         expected = balance + *won;
-    } else if (const auto lost = amount(outcome, "LOST RS.")) {
+    } else if (const auto lost = amount(outcome, label_of(log_record::lost))) {
         if (!about(*lost, stake)) return "loss is not the stake: " + std::string(outcome);
         expected = balance - *lost;
     } else {
@@ -115,7 +118,7 @@ std::string outcome_fault(std::string_view outcome, double balance, double stake
 }
 
 // The outcome of a stake and the balance it leaves, which must add up.
-std::string settlement_fault(log_reader& r, int number, double stake, std::string_view outcome) {
+std::string settlement_fault(log_lines& r, int number, double stake, std::string_view outcome) {
     double expected = 0;
     if (std::string fault = outcome_fault(outcome, r.balance, stake, expected); !fault.empty()) return fault;
     const auto after = r.next();
@@ -125,21 +128,22 @@ std::string settlement_fault(log_reader& r, int number, double stake, std::strin
     if (std::fabs(*now - expected) > 2e-5 * scale) return "balance does not add up: " + std::string(*after);
     r.balance = *now;
     r.balance_line = *after;
-    if (r.balance_line == "AMOUNT: RS.0" && !r.peek().value_or(closing_label).starts_with(closing_label))
+    if (r.balance_line == std::string(amount_label) + "0" &&
+        !r.peek().value_or(closing_label).starts_with(closing_label))
         return "the game went on with no money";
     return {};
 }
 
 // One round: its bet line, then its settlement or, for a stake cut off before its number was
 // read, the closing line. Sets closed when the game's closing line was read.
-std::string round_fault(log_reader& r, int number, bool& closed) {
+std::string round_fault(log_lines& r, int number, bool& closed) {
     const auto line = r.next();
     if (!line) return "the game has no closing line";
     if (line->starts_with(closing_label)) {
         closed = true;
         return closes_with(*line, r.balance_line) ? "" : "closing amount differs from the balance";
     }
-    const auto stake = amount(*line, "BETAMOUNT" + std::to_string(number) + ":");
+    const auto stake = amount(*line, std::string(label_of(log_record::bet)) + std::to_string(number) + bet_separator);
     if (!stake) return "expected bet line " + std::to_string(number) + ", found: " + std::string(*line);
     if (*stake < 0 || *stake > r.balance * (1 + 1e-5)) return "stake out of range: " + std::string(*line);
     const auto outcome = r.next();
@@ -156,7 +160,7 @@ std::string round_fault(log_reader& r, int number, bool& closed) {
 std::string log_fault(std::string_view log) {
     if (log.empty()) return {};
     if (log.back() != '\n') return "the log does not end with a line feed";
-    log_reader r(log);
+    log_lines r(log);
     if (std::string fault = header_fault(r); !fault.empty()) return fault;
     bool closed = false;
     for (int number = 1; !closed; ++number)

@@ -13,16 +13,17 @@
 #include <string>
 #include <string_view>
 
+#include "game/base/utf8.h"
 #include "game/logic/history_report.h"
 #include "game/logic/log_reader.h"
 #include "game/logic/log_records.h"
-#include "game/logic/utf8.h"
 #include "game/logic/utf8_display.h"
 
 namespace {
 
 using guessinggame::log_reader;
 using guessinggame::log_record;
+using guessinggame::utf8_byte_order_mark;
 
 // The history of log, fed in blocks of block bytes, width columns wide.
 std::string history_of(std::string_view log, std::size_t block, int width) {
@@ -43,7 +44,7 @@ std::string with_amounts_as_fractions(std::string_view log) {
         const std::size_t end = std::min(log.find_first_of("\r\n"), log.size());
         std::string_view line = log.substr(0, end);
         out += line;
-        if (line.starts_with(log_reader::byte_order_mark)) line.remove_prefix(log_reader::byte_order_mark.size());
+        if (line.starts_with(utf8_byte_order_mark)) line.remove_prefix(utf8_byte_order_mark.size());
         std::size_t value = std::string_view::npos;
         for (const log_record r : {log_record::balance, log_record::won, log_record::lost, log_record::closing})
             if (line.starts_with(guessinggame::label_of(r))) value = guessinggame::label_of(r).size();
@@ -91,12 +92,14 @@ std::size_t control_at(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view log(reinterpret_cast<const char*>(data), size);
     // The first byte picks the blocks and the chart's width; the whole input is the log. Read
-    // whole, in single bytes, and in blocks of a size that it picks, which may cut any line at
-    // any byte, the history must be the same.
+    // whole (its rounds laid out as the game writes them read a round at a time), in single
+    // bytes (each line read alone), and in blocks of sizes that it picks, which may cut any
+    // line at any byte, around a round's length too, the history must be the same.
     const unsigned pick = size > 0 ? data[0] : 0;
     const int width = static_cast<int>(pick % 100);
     const std::string whole = history_of(log, log.empty() ? 1 : log.size(), width);
-    for (const std::size_t block : {std::size_t{1}, std::size_t{1} + pick % 97, log_reader::max_record + pick % 3})
+    for (const std::size_t block :
+         {std::size_t{1}, std::size_t{1} + pick % 97, std::size_t{64} + pick % 97, log_reader::max_record + pick % 3})
         if (history_of(log, block, width) != whole) fail("the history depends on the blocks the log came in");
     if (history_of(with_amounts_as_fractions(log), 1 + pick % 13, width) != whole)
         fail("whole amounts read as digits and as fractions differ");

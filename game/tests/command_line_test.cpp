@@ -13,7 +13,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -21,7 +20,6 @@
 #include <iterator>
 #include <optional>
 #include <string>
-#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -75,16 +73,13 @@ void wait_until_asleep(pid_t pid) {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
-    const std::string proc = "/proc/" + std::to_string(pid);
+    const std::string proc = proc_of(pid);
     const std::string test_command = text_of("/proc/self/cmdline");
     const auto asleep_or_ended = [&] {
-        const std::string stat = text_of(proc + "/stat");
-        const std::size_t state = stat.rfind(") ");
-        if (state == std::string::npos || state + 2 >= stat.size()) return true;
-        const char st = stat[state + 2];
-        return st == 'Z' || (st == 'S' && text_of(proc + "/cmdline") != test_command);
+        const char state = state_of(proc).state;
+        return state == 0 || state == 'Z' || (state == 'S' && text_of(proc + "/cmdline") != test_command);
     };
-    EXPECT_TRUE(wait_until(asleep_or_ended, std::chrono::milliseconds(2))) << "the program neither slept nor ended";
+    EXPECT_TRUE(eventually(asleep_or_ended)) << "the program neither slept nor ended";
 }
 
 // --help, --version and a refused argument answer at once, read no input and leave no guess.txt.
@@ -224,7 +219,7 @@ const std::string history_log =
 TEST_P(History, ReadsTheLogOrSaysWhyNot) {
     const history_row& c = GetParam();
     std::string file = "guess.txt";
-    std::function<void()> setup = [] { setenv("COLUMNS", "40", 1); };
+    std::function<void()> setup;
     switch (c.file) {
         case history_file::log: break;
         case history_file::missing: file = "missing.txt"; break;
@@ -262,7 +257,8 @@ TEST_P(History, ReadsTheLogOrSaysWhyNot) {
                              .out = console,
                              .err = err.write.get(),
                              .setup = setup,
-                             .args = {"--history", file}});
+                             .args = {"--history", file},
+                             .env = {"COLUMNS=40"}});
     in.read.reset();
     out.write.reset();
     err.write.reset();
@@ -328,8 +324,9 @@ INSTANTIATE_TEST_SUITE_P(Process, History, testing::ValuesIn(history_rows), by_r
 class HistoryOfAFifo : public Process {
 protected:
     // Starts the game with its input and output on device, and opens the FIFO's writing end,
-    // which the open has once the game has the FIFO open for reading.
-    void start_on(const char* device) {
+    // which the open has once the game has the FIFO open for reading; or, without a writer,
+    // leaves the game waiting in its open.
+    void start_on(const char* device, bool with_writer = true) {
         ASSERT_EQ(mkfifo((dir_ / "guess.txt").c_str(), 0600), 0);
         pipe_ends err = make_pipe();
         ASSERT_TRUE(err.read.is_open());
@@ -338,6 +335,7 @@ protected:
         pid_ = start(
             {.in = console.get(), .out = console.get(), .err = err.write.get(), .args = {"--history", "guess.txt"}});
         errors_ = std::move(err.read);
+        if (!with_writer) return;
         writer_.reset(open((dir_ / "guess.txt").c_str(), O_WRONLY | O_CLOEXEC));
         ASSERT_TRUE(writer_.is_open());
     }
@@ -365,8 +363,19 @@ TEST_F(HistoryOfAFifo, EndsByASignalThatComesWhileItWaits) {
         int unread = 1;
         return ioctl(writer, FIONREAD, &unread) == 0 && unread == 0;
     };
-    EXPECT_TRUE(wait_until(drained, std::chrono::milliseconds(5))) << "the game did not read the FIFO";
+    EXPECT_TRUE(eventually(drained)) << "the game did not read the FIFO";
     ASSERT_EQ(kill(pid, SIGTERM), 0);
+    std::string told;
+    EXPECT_TRUE(ends_as(wait_and_read_told(told), SIGTERM));
+    EXPECT_EQ(told, "");
+}
+
+// --history of a FIFO that no writer has opened waits in its open: a signal meanwhile ends the
+// game by that signal, without a word, as a signal that comes while it reads does.
+TEST_F(HistoryOfAFifo, EndsByASignalThatComesBeforeAWriterOpensIt) {
+    start_on("/dev/null", false);
+    wait_until_asleep(pid_);
+    ASSERT_EQ(kill(pid_, SIGTERM), 0);
     std::string told;
     EXPECT_TRUE(ends_as(wait_and_read_told(told), SIGTERM));
     EXPECT_EQ(told, "");
@@ -383,14 +392,15 @@ TEST_F(HistoryOfAFifo, ReadsNoMoreOnceItsOutputIsLost) {
     for (int i = 0; i < 20000; ++i) games += history_log;
     std::size_t written = 0;
     bool reader_gone = false;
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (written < games.size() && !reader_gone && std::chrono::steady_clock::now() < limit) {
+    (void)eventually([&] {
         pollfd p{writer, POLLOUT, 0};
-        if (poll(&p, 1, 100) <= 0) continue;
-        const ssize_t n = write(writer, games.data() + written, games.size() - written);
-        if (n > 0) written += static_cast<std::size_t>(n);
-        reader_gone = n < 0 && errno == EPIPE;
-    }
+        if (poll(&p, 1, 0) > 0) {
+            const ssize_t n = write(writer, games.data() + written, games.size() - written);
+            if (n > 0) written += static_cast<std::size_t>(n);
+            reader_gone = n < 0 && errno == EPIPE;
+        }
+        return written == games.size() || reader_gone;
+    });
     EXPECT_TRUE(reader_gone) << written << " of " << games.size() << " bytes read";
     std::string told;
     EXPECT_TRUE(ends_as(wait_and_read_told(told), std::nullopt, 1));

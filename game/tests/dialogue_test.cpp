@@ -5,10 +5,10 @@
 // prompt, and held open at its end with --hold.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <optional>
@@ -42,12 +42,7 @@ TEST_P(AtATerminal, EveryRulesScreenStartsOnAConsoleClearedAsTheTerminalSays) {
                              .out = terminal.slave.get(),
                              .err = terminal.slave.get(),
                              .new_session = true,
-                             .setup = [&c] {
-                                 if (c.term != nullptr)
-                                     setenv("TERM", c.term, 1);
-                                 else
-                                     unsetenv("TERM");
-                             }});
+                             .env = {c.term != nullptr ? std::string("TERM=") + c.term : "TERM"}});
     terminal.slave.reset();
     const std::string input = "\nGuest\n30\n500\n10\n21\n5\ny\n10\n5\nn\n";
     ASSERT_EQ(send(terminal.master.get(), input), 0);
@@ -104,12 +99,14 @@ TEST_F(Process, TheFirstPromptShowsBeforeAnyInputComes) {
 }
 
 // With --hold the game ends on a prompt that waits for an Enter typed after it, so that a
-// window opened for the game keeps its last screen; not after an interruption.
+// window opened for the game keeps its last screen; not after an interruption, nor once its
+// console is lost, though its input stays open.
 struct held {
     const char* name;
-    std::string input;  // all the game gets before it should wait
-    std::string last;   // what the game shows last before the hold, or before the interruption
+    std::string input;   // all the game gets before it should wait
+    std::string last{};  // what the game shows last before the hold, or before the interruption
     bool interrupted = false;
+    bool console_lost = false;  // standard output is /dev/full
 };
 
 class Held : public testing::WithParamInterface<held>, public Process {};
@@ -119,27 +116,38 @@ TEST_P(Held, WaitsForEnterWhereSomebodyIsThere) {
     const std::string prompt = "\nPress Enter to close this window. ";
     pipe_ends to_game = make_pipe();
     pipe_ends from_game = make_pipe();
-    ASSERT_TRUE(to_game.read.is_open() && from_game.read.is_open());
-    const pid_t pid = start(
-        {.in = to_game.read.get(), .out = from_game.write.get(), .err = from_game.write.get(), .args = {"--hold"}});
+    const descriptor full(c.console_lost ? open("/dev/full", O_WRONLY | O_CLOEXEC) : -1);
+    ASSERT_TRUE(to_game.read.is_open() && from_game.read.is_open() && (full.is_open() || !c.console_lost));
+    const pid_t pid = start({.in = to_game.read.get(),
+                             .out = c.console_lost ? full.get() : from_game.write.get(),
+                             .err = from_game.write.get(),
+                             .args = {"--hold"}});
     to_game.read.reset();
     from_game.write.reset();
     ASSERT_EQ(send(to_game.write.get(), c.input), 0);
-    std::string shown = read_from(from_game.read.get(), c.interrupted ? c.last : c.last + prompt);
+    std::string shown;
     if (c.interrupted) {
+        shown = read_from(from_game.read.get(), c.last);
         kill(pid, SIGTERM);
-    } else {
+    } else if (!c.console_lost) {
+        shown = read_from(from_game.read.get(), c.last + prompt);
         ASSERT_NE(shown.find(c.last + prompt), std::string::npos) << shown;
         // Nothing but an Enter, or the end of the input, can end the wait: the game, its prompt
         // shown, sleeps waiting on its input (in a poll or a read), and has not ended.
-        const auto waits_for_input = [pid] { return waits_in(pid, "poll") || waits_in(pid, "pipe_read"); };
-        EXPECT_TRUE(wait_until(waits_for_input, std::chrono::milliseconds(5))) << "the game does not wait for input";
+        const auto waits_for_input = [pid] {
+            return waits_in(proc_of(pid), "poll") || waits_in(proc_of(pid), "pipe_read");
+        };
+        EXPECT_TRUE(eventually(waits_for_input)) << "the game does not wait for input";
         EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "the game ended without waiting for Enter";
         ASSERT_EQ(send(to_game.write.get(), "\n"), 0);
     }
     shown += read_from(from_game.read.get());
-    EXPECT_TRUE(ends_as(wait_for(pid), c.interrupted ? std::optional<int>(SIGTERM) : std::nullopt));
-    EXPECT_EQ(shown.find(prompt) != std::string::npos, !c.interrupted) << shown;
+    EXPECT_TRUE(
+        ends_as(wait_for(pid), c.interrupted ? std::optional<int>(SIGTERM) : std::nullopt, c.console_lost ? 1 : 0));
+    if (c.console_lost)
+        EXPECT_EQ(shown, "guessinggame: standard output: No space left on device\n");
+    else
+        EXPECT_EQ(shown.find(prompt) != std::string::npos, !c.interrupted) << shown;
 }
 
 const held holds[] = {
@@ -153,6 +161,10 @@ const held holds[] = {
      .last = farewell_screen("400")},
     {.name = "AfterTheAgeRefusal", .input = "\nKid\n17\n", .last = "You have to be 18 years old or older to play"},
     {.name = "NotAfterAnInterruption", .input = "\nGuest\n30\n500\n", .last = stake_prompt, .interrupted = true},
+    // Nobody reads the prompt: the game ends as its input would end it, without waiting.
+    {.name = "NotOnceTheConsoleIsLost",
+     .input = "\nGuest\n30\n500\n100\n" + losing_guess() + "\nn\n",
+     .console_lost = true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Process, Held, testing::ValuesIn(holds), by_row_name{});

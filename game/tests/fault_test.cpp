@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
@@ -16,7 +17,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -24,7 +24,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
+#include <vector>
 
 #include "game/platform/consolebuf.h"
 #include "game/testing/gamecheck.h"
@@ -123,15 +123,17 @@ struct faulty_run {
     int status = 0;
 };
 
-// Reads the console as a reader that takes a little at a time, so that the game's writes find
-// the pipe full.
-std::string read_slowly(int fd) {
+// Reads the console as a reader that takes a page only once the pipe is full, and the rest
+// once the game has ended, so that the game's writes find the pipe full.
+std::string read_when_full(int fd) {
+    const auto full_or_hung_up = [fd] {
+        pollfd p{fd, POLLIN, 0};
+        return pipe_full(fd) || (poll(&p, 1, 0) > 0 && (p.revents & POLLHUP) != 0);
+    };
     std::string text;
     char buf[4096];
-    for (ssize_t n = 0; (n = read(fd, buf, sizeof buf)) > 0;) {
+    for (ssize_t n = 0; eventually(full_or_hung_up) && (n = read(fd, buf, sizeof buf)) > 0;)
         text.append(buf, static_cast<std::size_t>(n));
-        std::this_thread::sleep_for(std::chrono::microseconds(300));
-    }
     return text;
 }
 
@@ -178,20 +180,23 @@ protected:
         // and so flushes its console, depends on the input alone; unless it is fed slowly.
         if (c.stdin_is != input_setup::non_blocking_fed_slowly) feed(c.input);
         pipe_ends console = open_console(c.console);
+        const child_setup setup(c, dir);
         const pid_t pid = start({.in = to_game.read.get(),
                                  .out = console.write.get(),
                                  .err = c.stderr_closed ? -1 : errors.write.get(),
-                                 .setup = [&c, &dir] { set_up_child(c, dir); },
-                                 .cwd = dir});
+                                 .setup = [&setup] { setup.run(); },
+                                 .cwd = dir,
+                                 .env = setup.env});
         to_game.read.reset();
         console.write.reset();
         errors.write.reset();
         if (c.stdin_is == input_setup::non_blocking_fed_slowly) {
-            // A few bytes at a time, each after a pause: the game finds nothing to read, again and
-            // again, and must wait for its answers.
+            // A few bytes at a time, each once the game has read all before and sleeps: it finds
+            // nothing to read, again and again, and must wait for its answers.
             joining_thread sender([&] {
+                const int in = to_game.write.get();
                 for (std::size_t at = 0; at < c.input.size(); at += 5) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                    EXPECT_TRUE(eventually([&] { return pipe_held(in) == 0 && asleep(proc_of(pid)); }));
                     feed(c.input.substr(at, 5));
                 }
             });
@@ -204,7 +209,7 @@ protected:
         }
         to_game.write.reset();
         if (console.read.is_open()) {
-            run.console += c.console == console_setup::non_blocking_slow_reader ? read_slowly(console.read.get())
+            run.console += c.console == console_setup::non_blocking_slow_reader ? read_when_full(console.read.get())
                                                                                 : read_from(console.read.get());
             console.read.reset();
         }
@@ -233,51 +238,60 @@ protected:
         return {};
     }
 
-    // What the row asks of the game's own process before it starts: limits, and the signals that
-    // whoever started it ignored or blocked.
-    static void set_up_child(const fault& c, const fs::path& dir) {
-        if (c.open_files != 0) {
-            const rlimit limit{c.open_files, c.open_files};
-            setrlimit(RLIMIT_NOFILE, &limit);
+    // What the row asks of the game's own process before it starts: its environment, limits, a
+    // /dev/null it cannot read, and the signals that whoever started it ignored or blocked. All
+    // is made before the fork; run() only makes the calls, which are async-signal-safe.
+    class child_setup {
+    public:
+        child_setup(const fault& c, const fs::path& dir) : c_(c), null_(dir.parent_path() / "null") {
+            if (c.writes_nothing_to != nullptr)
+                env = {std::string("LD_PRELOAD=") + GUESSINGGAME_WRITE_RETURNS_ZERO,
+                       std::string("GUESS_WRITE_RETURNS_0=") + c.writes_nothing_to,
+                       "GUESS_WRITE_ERRNO=" + std::to_string(c.stale_errno)};
         }
-        if (c.dev_null_unreadable) make_dev_null_unreadable(dir);
-        if (c.writes_nothing_to != nullptr) {
-            setenv("LD_PRELOAD", GUESSINGGAME_WRITE_RETURNS_ZERO, 1);
-            setenv("GUESS_WRITE_RETURNS_0", c.writes_nothing_to, 1);
-            setenv("GUESS_WRITE_ERRNO", std::to_string(c.stale_errno).c_str(), 1);
+        void run() const {
+            if (c_.open_files != 0) {
+                const rlimit limit{c_.open_files, c_.open_files};
+                setrlimit(RLIMIT_NOFILE, &limit);
+            }
+            if (c_.dev_null_unreadable) make_dev_null_unreadable();
+            if (c_.log == log_setup::size_limit) {
+                const rlimit limit{60, 60};
+                setrlimit(RLIMIT_FSIZE, &limit);
+            }
+            if (c_.sigpipe_ignored) (void)signal(SIGPIPE, SIG_IGN);
+            if (c_.sigpipe_blocked) {
+                sigset_t pipe_signal;
+                sigemptyset(&pipe_signal);
+                sigaddset(&pipe_signal, SIGPIPE);
+                sigprocmask(SIG_BLOCK, &pipe_signal, nullptr);
+            }
         }
-        if (c.log == log_setup::size_limit) {
-            const rlimit limit{60, 60};
-            setrlimit(RLIMIT_FSIZE, &limit);
-        }
-        if (c.sigpipe_ignored) (void)signal(SIGPIPE, SIG_IGN);
-        if (c.sigpipe_blocked) {
-            sigset_t pipe_signal;
-            sigemptyset(&pipe_signal);
-            sigaddset(&pipe_signal, SIGPIPE);
-            sigprocmask(SIG_BLOCK, &pipe_signal, nullptr);
-        }
-    }
+        std::vector<std::string> env;
 
-    // In a mount namespace of the game's own, a /dev/null of mode 0222 stands over the real one,
-    // and the game runs without root's rights over files, so that it can write /dev/null but not
-    // read it.
-    static void make_dev_null_unreadable(const fs::path& dir) {
-        const auto fail = [](const char* what) {
-            const std::string text =
-                std::string("setting up the unreadable /dev/null: ") + what + ": " + std::strerror(errno) + "\n";
-            [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, text.data(), text.size());
-            _exit(126);
-        };
-        const fs::path null = dir.parent_path() / "null";
-        const descriptor stand_in(open(null.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
-        if (!stand_in.is_open() || fchmod(stand_in.get(), 0222) != 0) fail("the stand-in");
-        // Private first: the stand-in must never show in the test's own namespace.
-        if (unshare(CLONE_NEWNS) != 0) fail("unshare");
-        if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) fail("a private /");
-        if (mount(null.c_str(), "/dev/null", nullptr, MS_BIND, nullptr) != 0) fail("the bind mount");
-        if (!drop_rights_over_files()) fail("dropping root's rights over files");
-    }
+    private:
+        // In a mount namespace of the game's own, a /dev/null of mode 0222 stands over the real
+        // one, and the game runs without root's rights over files, so that it can write
+        // /dev/null but not read it.
+        void make_dev_null_unreadable() const {
+            const auto fail = [](std::string_view what) {
+                const std::string_view lead = "setting up the unreadable /dev/null failed: ";
+                [[maybe_unused]] const ssize_t a = write(STDERR_FILENO, lead.data(), lead.size());
+                [[maybe_unused]] const ssize_t b = write(STDERR_FILENO, what.data(), what.size());
+                _exit(126);
+            };
+            const descriptor stand_in(open(null_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+            if (!stand_in.is_open() || fchmod(stand_in.get(), 0222) != 0) fail("the stand-in\n");
+            // Private first: the stand-in must never show in the test's own namespace.
+            if (unshare(CLONE_NEWNS) != 0) fail("unshare\n");
+            if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) fail("a private /\n");
+            if (mount(null_.c_str(), "/dev/null", nullptr, MS_BIND, nullptr) != 0) fail("the bind mount\n");
+            if (!drop_rights_over_files()) fail("dropping root's rights over files\n");
+        }
+
+        const fault& c_;
+        fs::path null_;
+    };
 
     // Makes what the row says happen while the game plays.
     static void happen(midway what, pid_t pid, descriptor& console, descriptor& log_reader, faulty_run& run) {
@@ -314,8 +328,8 @@ protected:
             return ioctl(reader, FIONREAD, &held) == 0 &&
                    static_cast<std::size_t>(held) >= stall_filler.size() + header500.size();
         };
-        EXPECT_TRUE(wait_until(header_in, std::chrono::milliseconds(5))) << "the header never came";
-        EXPECT_TRUE(wait_until([pid] { return waits_in(pid, "pipe_write"); }, std::chrono::milliseconds(5)))
+        EXPECT_TRUE(eventually(header_in)) << "the header never came";
+        EXPECT_TRUE(eventually([pid] { return waits_in(proc_of(pid), "pipe_write"); }))
             << "the game was not seen in its write";
     }
 

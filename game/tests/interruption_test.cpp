@@ -13,8 +13,6 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <random>
 #include <string>
@@ -225,7 +223,7 @@ TEST_F(Process, AnInterruptionFreesAGameBlockedOnAStalledConsole) {
     ASSERT_EQ(send(game.input.get(), script), 0);
     game.input.reset();
     // The console is never read: once its pipe is full, the game waits in a write.
-    EXPECT_TRUE(wait_until([&game] { return waits_in(game.pid, "pipe_write"); }, std::chrono::milliseconds(5)))
+    EXPECT_TRUE(eventually([&game] { return waits_in(proc_of(game.pid), "pipe_write"); }))
         << "the game was not seen waiting in its write";
     kill(game.pid, SIGTERM);
     EXPECT_TRUE(ends_as(wait_for(game.pid), SIGTERM));
@@ -247,7 +245,7 @@ TEST_P(InterruptedWithAnswersTypedAhead, EndsAtTheNextQuestion) {
     std::string input = "\nGuest\n30\n500\n";
     for (int round = 0; round < 300; ++round) input += "1 7 y ";
     ASSERT_EQ(send(game.input.get(), input + "\n"), 0);
-    EXPECT_TRUE(wait_until([&game] { return waits_in(game.pid, "pipe_write"); }, std::chrono::milliseconds(5)))
+    EXPECT_TRUE(eventually([&game] { return waits_in(proc_of(game.pid), "pipe_write"); }))
         << "the game was not seen waiting in its write";
     const std::size_t bets = count(log_text(), "BETAMOUNT");
     kill(game.pid, sig);
@@ -273,7 +271,7 @@ TEST_F(Process, CtrlCAtATerminalWithAnswersTypedAheadEndsAtTheNextQuestion) {
     for (int round = 0; round < 300; ++round) line += "1 7 y ";
     ASSERT_EQ(send(terminal.master.get(), "\nGuest\n30\n500\n" + line + "\n"), 0);
     // A terminal's writer waits for room in wait_woken (its reader, in a poll, never does).
-    EXPECT_TRUE(wait_until([pid] { return waits_in(pid, "wait_woken"); }, std::chrono::milliseconds(5)))
+    EXPECT_TRUE(eventually([pid] { return waits_in(proc_of(pid), "wait_woken"); }))
         << "the game was not seen waiting in its write";
     const std::size_t bets = count(log_text(), "BETAMOUNT");
     ASSERT_EQ(send(terminal.master.get(), "\x03"), 0);  // the terminal's interrupt character
@@ -288,45 +286,72 @@ TEST_F(Process, CtrlCAtATerminalWithAnswersTypedAheadEndsAtTheNextQuestion) {
         << screen.substr(screen.size() - std::min<std::size_t>(screen.size(), 2000));
 }
 
-// Whether the process sleeps, as /proc tells.
-bool asleep(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    const std::string stat{std::istreambuf_iterator<char>(in), {}};
-    const std::size_t state = stat.rfind(") ");
-    return state != std::string::npos && state + 2 < stat.size() && stat[state + 2] == 'S';
+// A game whose console is a pipe that is full when it starts: the game's first write of it
+// waits, and takes nothing. The game is stopped in that write, sent a signal that cuts the write
+// with EINTR once it goes on, and continued once the test has read what it drains of the pipe:
+// so the reader never has to keep up with the grace that the game gives it after an
+// interruption, however loaded the machine.
+class ConsoleWriteCut : public Process {
+protected:
+    // Starts the game with its input all there, its console a pipe of pipe_size bytes, full.
+    void start_full(int pipe_size, const std::string& input) {
+        pipe_ends to_game = make_pipe();
+        pipe_ends from_game = make_pipe();
+        pipe_ends errors = make_pipe();
+        ASSERT_TRUE(to_game.read.is_open() && from_game.read.is_open() && errors.read.is_open());
+        ASSERT_EQ(fcntl(from_game.write.get(), F_SETPIPE_SZ, pipe_size), pipe_size);
+        ASSERT_EQ(send(from_game.write.get(), std::string(static_cast<std::size_t>(pipe_size), '.')), 0);
+        ASSERT_EQ(send(to_game.write.get(), input), 0);
+        pid_ = start({.in = to_game.read.get(), .out = from_game.write.get(), .err = errors.write.get()});
+        input_ = std::move(to_game.write);
+        console_ = std::move(from_game.read);
+        errors_ = std::move(errors.read);
+    }
+    // Cuts the game's waiting write with sig, and lets it go on with `drained` bytes of room.
+    void cut(int sig, std::size_t drained) {
+        ASSERT_TRUE(eventually([this] { return waits_in(proc_of(pid_), "pipe_write"); }))
+            << "the game was not seen in its write";
+        ASSERT_EQ(kill(pid_, SIGSTOP), 0);
+        ASSERT_TRUE(eventually([this] { return state_of(proc_of(pid_)).state == 'T'; })) << "the game did not stop";
+        ASSERT_EQ(kill(pid_, sig), 0);
+        std::string taken(drained, '\0');
+        ASSERT_EQ(read(console_.get(), taken.data(), drained), static_cast<ssize_t>(drained));
+        ASSERT_EQ(taken, std::string(drained, '.'));
+        ASSERT_EQ(kill(pid_, SIGCONT), 0);
+    }
+
+    pid_t pid_ = -1;
+    descriptor input_;
+    descriptor console_;
+    descriptor errors_;
+};
+
+// A console write that the interruption cuts goes on once the reader has made room: the
+// console is not lost, the game's first screen arrives whole and nothing is said on standard
+// error.
+TEST_F(ConsoleWriteCut, GoesOnOnceTheReaderMakesRoom) {
+    const int pipe_size = 65536;
+    start_full(pipe_size, "");
+    cut(SIGINT, pipe_size);
+    const std::string shown = read_from(console_.get());
+    const std::string told = read_from(errors_.get());
+    EXPECT_TRUE(ends_as(wait_for(pid_), SIGINT));
+    EXPECT_EQ(told, "");
+    EXPECT_EQ(shown, banner_screen() + "\nPRESS \"ENTER\n");
 }
 
-// A console write that the interruption cuts (EINTR) goes on once the reader takes more: the
-// console is not lost, the game's first screen arrives whole and nothing is said on standard error.
-TEST_F(Process, AConsoleWriteCutByAnInterruptionGoesOn) {
-    pipe_ends to_game = make_pipe();
-    pipe_ends from_game = make_pipe();
-    pipe_ends errors = make_pipe();
-    ASSERT_TRUE(to_game.read.is_open() && from_game.read.is_open() && errors.read.is_open());
-    // A console pipe already full: the game's first write waits and takes nothing, so that the
-    // signal cuts it with EINTR.
-    ASSERT_EQ(fcntl(from_game.write.get(), F_SETPIPE_SZ, 4096), 4096);
-    const std::string filler(4096, '.');
-    ASSERT_EQ(send(from_game.write.get(), filler), 0);
-    const pid_t pid = start({.in = to_game.read.get(), .out = from_game.write.get(), .err = errors.write.get()});
-    to_game.read.reset();
-    from_game.write.reset();
-    errors.write.reset();
-    // Once the kernel says the game waits in its pipe write (where it can tell), the signal; the
-    // reader reads once the write has ended, cut, and the game waits again for room, so that it
-    // is not the reader that ends the write.
-    EXPECT_TRUE(wait_until([pid] { return waits_in(pid, "pipe_write"); }, std::chrono::milliseconds(20)))
-        << "the game was not seen in its write";
-    kill(pid, SIGINT);
-    EXPECT_TRUE(wait_until([pid] { return !waits_in(pid, "pipe_write"); }, std::chrono::milliseconds(1)));
-    EXPECT_TRUE(wait_until([pid] { return asleep(pid); }, std::chrono::milliseconds(1)))
-        << "the game did not wait again for room";
-    const std::string shown = read_from(from_game.read.get());
-    const std::string told = read_from(errors.read.get());
-    EXPECT_TRUE(ends_as(wait_for(pid), SIGINT));
-    EXPECT_EQ(told, "");
-    EXPECT_EQ(shown.substr(0, filler.size()), filler);
-    EXPECT_NE(shown.find(banner_screen()), std::string::npos) << shown.substr(filler.size());
+// After an interruption the game writes its console a little at a time, which a pipe that has
+// room takes whole: a reader that makes room once and reads no more holds the game up for the
+// grace, not for good. The game's first write is a full buffer, far more than the room made.
+TEST_F(ConsoleWriteCut, AReaderThatStallsAfterMakingRoomHoldsTheGameUpForTheGraceAlone) {
+    const int pipe_size = 4096;
+    start_full(pipe_size, long_game(100));
+    cut(SIGTERM, pipe_size);
+    EXPECT_TRUE(ends_as(wait_for(pid_), SIGTERM));
+    const std::string log = log_text();
+    EXPECT_EQ(log_fault(log), "") << log;
+    EXPECT_EQ(count(log, "CURRENT AMOUNT IN HAND"), 1U) << log;
+    EXPECT_EQ(read_from(errors_.get()), "");
 }
 
 }  // namespace

@@ -26,7 +26,6 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <sstream>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -53,8 +52,7 @@ constexpr off_t lock_byte = 0x7FFFFFFFFFFFFFFE;
 
 // The record locks that a game finds: the system's, none of the open file description, none at
 // all (every lock request refused with EINVAL, as by a system that knows neither kind), or every
-// open-file-description lock held by another program, told as EACCES, as POSIX lets a system
-// tell it.
+// lock held by another program, told as EACCES, as POSIX lets a system tell it.
 enum class locks { usual, without_ofd, without_any, always_held };
 
 // A game started in a folder, on pipes: its input, its console and its stderr.
@@ -100,21 +98,20 @@ public:
         return shown_.find(until) != std::string::npos;
     }
     // Waits for the game to end, reading what it shows and tells meanwhile; a game still
-    // running after a while (30 s) is killed, and fails the test. Gives the status, and the
+    // running after wait_limit is killed, and fails the test. Gives the status, and the
     // processor time that the game took in all where cpu is given.
     int wait(std::chrono::microseconds* cpu = nullptr) {
-        const auto limit = clock::now() + std::chrono::seconds(30);
         bool console_open = true;
         bool errors_open = true;
-        while ((console_open || errors_open) && clock::now() < limit) {
-            if (console_open) console_open = take(console_.get(), shown_, 10);
-            if (errors_open) errors_open = take(errors_.get(), told_, 10);
-        }
-        int status = 0;
-        if (console_open || errors_open) {
+        if (!eventually([&] {
+                if (console_open) console_open = take(console_.get(), shown_);
+                if (errors_open) errors_open = take(errors_.get(), told_);
+                return !console_open && !errors_open;
+            })) {
             ADD_FAILURE() << "the game did not end";
             kill(pid_, SIGKILL);
         }
+        int status = 0;
         rusage usage{};
         wait4(pid_, &status, 0, &usage);
         ended_ = true;
@@ -122,28 +119,20 @@ public:
         return status;
     }
     // The processor time that the game has taken so far, as the system counts it, in its ticks.
-    [[nodiscard]] std::chrono::microseconds cpu_so_far() const {
-        std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
-        const std::string stat{std::istreambuf_iterator<char>(in), {}};
-        // After the name in parentheses: the state, then fields 4 to 13, then utime and stime.
-        std::istringstream fields(stat.substr(stat.rfind(") ") + 2));
-        std::string field;
-        for (int k = 3; k <= 13; ++k) fields >> field;
-        long long user = 0;
-        long long system = 0;
-        fields >> user >> system;
-        return std::chrono::microseconds((user + system) * 1000000 / sysconf(_SC_CLK_TCK));
-    }
+    [[nodiscard]] std::chrono::microseconds cpu_so_far() const { return state_of(proc_of(pid_)).cpu; }
     [[nodiscard]] const std::string& shown() const { return shown_; }
     [[nodiscard]] const std::string& told() const { return told_; }
 
 private:
-    // Makes F_OFD_SETLK fail with EINVAL, as on a system without open-file-description locks (or
-    // with EACCES where found says they are always held), and F_SETLK too where found says there
-    // are no locks at all, for the calling process and what it runs from now on.
+    // Makes F_OFD_SETLK fail with EINVAL, as on a system without open-file-description locks,
+    // and F_SETLK too where found says there are no locks at all; or both with EACCES where found
+    // says the lock is always held. For the calling process and what it runs from now on.
     static bool without_locks_here(locks found) {
-        const unsigned ofd = SECCOMP_RET_ERRNO | (found == locks::always_held ? EACCES : EINVAL);
-        const unsigned setlk = found == locks::without_any ? SECCOMP_RET_ERRNO | EINVAL : SECCOMP_RET_ALLOW;
+        const unsigned held = SECCOMP_RET_ERRNO | EACCES;
+        const unsigned ofd = found == locks::always_held ? held : SECCOMP_RET_ERRNO | EINVAL;
+        const unsigned setlk = found == locks::always_held   ? held
+                               : found == locks::without_any ? SECCOMP_RET_ERRNO | EINVAL
+                                                             : SECCOMP_RET_ALLOW;
         sock_filter code[] = {
             BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
             BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_fcntl, 0, 5),
@@ -162,10 +151,10 @@ private:
         return std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec);
     }
 
-    // Adds what fd has within ms to text; false once it is closed.
-    static bool take(int fd, std::string& text, int ms) {
+    // Adds what fd has now to text; false once it is closed.
+    static bool take(int fd, std::string& text) {
         pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, ms) <= 0) return true;
+        if (poll(&p, 1, 0) <= 0) return true;
         char buf[4096];
         const ssize_t n = read(fd, buf, sizeof buf);
         if (n > 0) text.append(buf, static_cast<std::size_t>(n));
@@ -343,10 +332,10 @@ TEST_F(Lock, WithoutOpenFileDescriptionLocksTheByteIsLockedAllTheSame) {
 }
 
 // A game stopped while it holds the lock, in the middle of a record, holds up another game in
-// the same folder for the second that a record waits, not for as long as it stays stopped (it
-// stays stopped until the other game has ended): then the other game writes without the lock,
-// and says so.
-TEST_F(Lock, AStoppedGameHoldsAnotherUpForASecondAtMost) {
+// the same folder only for the time that game waits for a lock, not for as long as it stays
+// stopped (it stays stopped until the other game has ended): then the other game writes
+// without the lock, and says so.
+TEST_F(Lock, AStoppedGameHoldsAnotherUpOnlyForItsWaitForTheLock) {
     // guess.txt is a FIFO that the test reads, filled at first: the first game's first record
     // waits in its write, under its lock.
     const fs::path file = dir_ / "guess.txt";
@@ -366,8 +355,7 @@ TEST_F(Lock, AStoppedGameHoldsAnotherUpForASecondAtMost) {
     // runs.
     game stopped(dir_, locks::usual, true);
     ASSERT_TRUE(stopped.type("\nGuest\n30\n500\n"));
-    ASSERT_TRUE(wait_until([&filler] { return byte_locked(filler.get()); }, milliseconds(5)))
-        << "the first game never took the lock";
+    ASSERT_TRUE(eventually([&filler] { return byte_locked(filler.get()); })) << "the first game never took the lock";
     ASSERT_EQ(kill(stopped.pid(), SIGSTOP), 0);
     int stop_status = 0;
     ASSERT_EQ(waitpid(stopped.pid(), &stop_status, WUNTRACED), stopped.pid());
@@ -546,9 +534,9 @@ TEST_F(Lock, OtherGamesRecordsCostNoneOfTheWait) {
         };
         for (const auto& step : steps) {
             const int before = taken;
-            ASSERT_TRUE(wait_until([&] { return taken > before; }, milliseconds(1)));
+            ASSERT_TRUE(eventually([&] { return taken > before; }));
             ASSERT_TRUE(g.type(step.answer));
-            ASSERT_TRUE(wait_until([&] { return log_text().find(step.logged) != std::string::npos; }, milliseconds(5)));
+            ASSERT_TRUE(eventually([&] { return log_text().find(step.logged) != std::string::npos; }));
         }
         done = true;
     }
@@ -623,10 +611,8 @@ TEST_P(HeldForLessThanTheWait, IsWaitedForAndGivenBackWithTheRecord) {
     if (c.sig == 0) {
         // Once its record is written, the game waits for its number: the lock must be free
         // meanwhile.
-        ASSERT_TRUE(wait_until([&] { return log_text().ends_with("BETAMOUNT1:100\n"); }, milliseconds(5)))
-            << log_text();
-        EXPECT_TRUE(wait_until([&byte] { return byte.try_take(); }, milliseconds(5)))
-            << "the game kept the lock after its record";
+        ASSERT_TRUE(eventually([&] { return log_text().ends_with("BETAMOUNT1:100\n"); })) << log_text();
+        EXPECT_TRUE(eventually([&byte] { return byte.try_take(); })) << "the game kept the lock after its record";
         byte.let_go();
         ASSERT_TRUE(g.type(losing_guess() + "\nn\n"));
         g.end_input();

@@ -15,15 +15,65 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <regex>
-#include <thread>
+#include <sstream>
 
 namespace guessinggame {
 
+namespace {
+
+// The environment `changes` makes of this process's: "NAME=value" sets NAME, "NAME" takes it out.
+std::vector<std::string> environment_with(const std::vector<std::string>& changes) {
+    const auto name_of = [](std::string_view entry) { return entry.substr(0, entry.find('=')); };
+    std::vector<std::string> env;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view name = name_of(*entry);
+        if (std::none_of(changes.begin(), changes.end(), [&](const std::string& c) { return name_of(c) == name; }))
+            env.emplace_back(*entry);
+    }
+    for (const std::string& c : changes)
+        if (c.find('=') != std::string::npos) env.push_back(c);
+    return env;
+}
+
+// The null-terminated array of pointers that exec takes, into words.
+std::vector<char*> pointers_to(std::vector<std::string>& words) {
+    std::vector<char*> pointers;
+    pointers.reserve(words.size() + 1);
+    for (std::string& word : words) pointers.push_back(word.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// The descriptor that the child runs the program from: the first above the standard three.
+constexpr int program_fd = 3;
+
+}  // namespace
+
 pid_t start(const launch& how) {
+    // All that the child needs is made here, before the fork: the test may run threads, and the
+    // child of a process with threads may only call what is async-signal-safe until it runs the
+    // game. The program is opened here, so that the game needs no right to the folders above it
+    // (the build tree or TMPDIR may be in a folder of mode 0700) once the setup takes rights away.
+    descriptor program(open(GUESSINGGAME_EXE, O_RDONLY | O_CLOEXEC));
+    if (program.is_open() && program.get() <= program_fd)
+        program.reset(fcntl(program.get(), F_DUPFD_CLOEXEC, program_fd + 1));
+#ifdef GUESSINGGAME_EMULATOR
+    // A cross-built game runs under the emulator that runs this test, which opens the program
+    // through the descriptor that it inherits.
+    std::vector<std::string> words = {GUESSINGGAME_EMULATOR, "/proc/self/fd/" + std::to_string(program_fd)};
+    const char* const runs = GUESSINGGAME_EMULATOR;
+#else
+    std::vector<std::string> words = {"guessinggame"};
+#endif
+    words.insert(words.end(), how.args.begin(), how.args.end());
+    std::vector<std::string> env = environment_with(how.env);
+    const std::vector<char*> argv = pointers_to(words);
+    const std::vector<char*> envp = pointers_to(env);
+    const char* const cwd = how.cwd.c_str();
+
     const pid_t pid = fork();
     if (pid != 0) return pid;
     struct sigaction default_action {};
@@ -41,33 +91,23 @@ pid_t start(const launch& how) {
     const int fds[] = {how.in, how.out, how.err};
     for (int fd = 0; fd < 3; ++fd)
         if (fds[fd] >= 0) dup2(fds[fd], fd);
-    // The test's other ends of the pipes must not stay open in the game.
-    close_range(3, ~0U, 0);
-    // The program and its folder are reached before the setup, which may take rights away: the
-    // game then needs no right to the folders above them (the build tree or TMPDIR may be in a
-    // folder of mode 0700). The program is run from this descriptor, above the standard three.
-    descriptor program(open(GUESSINGGAME_EXE, O_RDONLY | O_CLOEXEC));
-    if (program.get() >= 0 && program.get() < 3) program.reset(fcntl(program.get(), F_DUPFD_CLOEXEC, 3));
-    if (!program.is_open() || chdir(how.cwd.c_str()) != 0) _exit(127);
+    if (!program.is_open() || dup2(program.get(), program_fd) != program_fd) _exit(127);
+    // The test's other ends of the pipes must not stay open in the game; nor must the program,
+    // unless the emulator opens it.
+    close_range(program_fd + 1, ~0U, 0);
+#ifdef GUESSINGGAME_EMULATOR
+    fcntl(program_fd, F_SETFD, 0);
+#else
+    fcntl(program_fd, F_SETFD, FD_CLOEXEC);
+#endif
     for (int fd = 0; fd < 3; ++fd)
         if (fds[fd] < 0) close(fd);
+    if (chdir(cwd) != 0) _exit(127);
     if (how.setup) how.setup();
-    std::vector<std::string> words = {"guessinggame"};
 #ifdef GUESSINGGAME_EMULATOR
-    // A cross-built game runs under the emulator that runs this test, which opens the program
-    // through the descriptor that it inherits.
-    fcntl(program.get(), F_SETFD, 0);
-    words = {GUESSINGGAME_EMULATOR, "/proc/self/fd/" + std::to_string(program.get())};
-#endif
-    words.insert(words.end(), how.args.begin(), how.args.end());
-    std::vector<char*> argv;
-    argv.reserve(words.size() + 1);
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-#ifdef GUESSINGGAME_EMULATOR
-    execv(GUESSINGGAME_EMULATOR, argv.data());
+    execve(runs, argv.data(), envp.data());
 #else
-    fexecve(program.get(), argv.data(), environ);
+    fexecve(program_fd, argv.data(), envp.data());
 #endif
     _exit(127);
 }
@@ -78,32 +118,26 @@ bool drop_rights_over_files() noexcept {
 }
 
 int wait_for(pid_t pid) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            ADD_FAILURE() << "the game did not end";
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return status;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    if (eventually([&] { return waitpid(pid, &status, WNOHANG) != 0; })) return status;
+    ADD_FAILURE() << "the game did not end";
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
     return status;
 }
 
 std::string read_from(int fd, const std::string& until) {
     std::string text;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (!until.empty() && text.find(until) != std::string::npos) break;
+    (void)eventually([&] {
+        if (!until.empty() && text.find(until) != std::string::npos) return true;
         pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, 100) <= 0) continue;
+        if (poll(&p, 1, 0) <= 0) return false;
         char buf[4096];
         const ssize_t n = read(fd, buf, sizeof buf);
-        if (n <= 0) break;  // closed; a pseudo-terminal says EIO
+        if (n <= 0) return true;  // closed; a pseudo-terminal says EIO
         text.append(buf, static_cast<std::size_t>(n));
-    }
+        return !until.empty() && text.find(until) != std::string::npos;
+    });
     return text;
 }
 
@@ -115,18 +149,6 @@ int send(int fd, std::string_view text) {
         text.remove_prefix(static_cast<std::size_t>(n));
     }
     return 0;
-}
-
-bool wait_until(const std::function<bool()>& condition, std::chrono::milliseconds step) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!condition() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(step);
-    return condition();
-}
-
-bool waits_in(pid_t pid, std::string_view where) {
-    std::string wchan;
-    std::ifstream("/proc/" + std::to_string(pid) + "/wchan") >> wchan;
-    return wchan.find(where) != std::string::npos;
 }
 
 testing::AssertionResult ends_as(int status, std::optional<int> dies_of, int exit_code) {
@@ -156,8 +178,16 @@ std::string without_profile_errors(const std::string& text) {
 }
 
 int first_draw() {
-    std::srand(1);
-    return std::rand() % 20 + 1;
+    // "linux 4 7 ...": the platform's name, then its draws.
+    std::ifstream draws(GUESSINGGAME_DRAWS);
+    for (std::string line; std::getline(draws, line);) {
+        std::istringstream words(line);
+        std::string platform;
+        int first = 0;
+        if (words >> platform >> first && platform == "linux") return first;
+    }
+    ADD_FAILURE() << GUESSINGGAME_DRAWS << " holds no draws of linux";
+    return 0;
 }
 
 std::string losing_guess() { return std::to_string(first_draw() == 7 ? 8 : 7); }
@@ -210,11 +240,11 @@ namespace {
 // The tests write to games that may have ended by then: a write to one is EPIPE, not a SIGPIPE
 // that ends the test, under ctest (which starts its tests with SIGPIPE's default action) as
 // much as by hand.
-class IgnoreBrokenPipes : public testing::Environment {
+class sigpipe_ignored : public testing::Environment {
 public:
     void SetUp() override { (void)std::signal(SIGPIPE, SIG_IGN); }
 };
-testing::Environment* const ignore_broken_pipes = testing::AddGlobalTestEnvironment(new IgnoreBrokenPipes);
+testing::Environment* const ignore_broken_pipes = testing::AddGlobalTestEnvironment(new sigpipe_ignored);
 
 }  // namespace
 

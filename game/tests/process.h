@@ -9,7 +9,6 @@
 
 #include <sys/types.h>
 
-#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -19,8 +18,10 @@
 #include <vector>
 
 #include "game/testing/descriptor.h"
+#include "game/testing/eventually.h"
 #include "game/testing/fixed_screens.h"
 #include "game/testing/named_rows.h"
+#include "game/testing/proc_state.h"
 
 namespace guessinggame {
 
@@ -35,15 +36,18 @@ struct launch {
     int err = -1;
     bool new_session = false;
     bool new_group = false;
-    std::function<void()> setup{};    // run in the child just before the game starts
+    // Run in the child just before the game starts. The test may have threads, so it calls only
+    // what is async-signal-safe, and allocates nothing: what it needs is made before.
+    std::function<void()> setup{};
     fs::path cwd{};                   // where it plays
     std::vector<std::string> args{};  // after the program's name
+    std::vector<std::string> env{};   // "NAME=value" set in its environment; "NAME" taken out of it
 };
 
 // Starts the game as `how` says, under the emulator that runs this test when it is cross-built.
 // Whatever the test runner ignores or blocks, the game starts with no signal blocked, with the
 // default action of each signal it catches or ignores itself, and with none of this process's
-// other descriptors. Its folder is entered and its program opened before how.setup runs.
+// other descriptors. Its program is opened and its folder entered before how.setup runs.
 [[nodiscard]] pid_t start(const launch& how);
 
 // Takes from this process, and from what it runs from now on, root's rights over files that are
@@ -53,24 +57,17 @@ struct launch {
 // mode 0700. For launch::setup; false when the system refuses.
 [[nodiscard]] bool drop_rights_over_files() noexcept;
 
-// Waits for the game to end; one that is still running after a while is killed, and fails.
+// Waits for the game to end; one that still runs after wait_limit is killed, and fails the test.
 // Gives its wait status.
 int wait_for(pid_t pid);
 
-// Reads fd until the text holds `until` (or, when empty, until the other end closes); gives up
-// after a while, so that a stuck game fails the test instead of hanging it.
+// Reads fd until the text holds `until` (or, when empty, until the other end closes), for
+// wait_limit at most, so that a stuck game fails the test instead of hanging it.
 [[nodiscard]] std::string read_from(int fd, const std::string& until = {});
 
 // Writes all of text to fd: 0, or the errno of the write that failed. A game that has ended
 // takes no more input: that is EPIPE here, never a SIGPIPE, since the tests ignore it.
 [[nodiscard]] int send(int fd, std::string_view text);
-
-// Whether condition() holds within a generous while, asked again every `step`.
-[[nodiscard]] bool wait_until(const std::function<bool()>& condition, std::chrono::milliseconds step);
-
-// Whether the kernel says that pid sleeps in a function whose name holds `where`: "pipe_write"
-// for a write to a full pipe or FIFO, "pipe_read" for a read of an empty one, "poll" for a poll.
-[[nodiscard]] bool waits_in(pid_t pid, std::string_view where);
 
 // Whether a game's wait status is death by the signal dies_of or, when that is unset, an exit
 // with exit_code.
@@ -83,8 +80,8 @@ int wait_for(pid_t pid);
 // room for its profile: that is the build's word, not the game's.
 [[nodiscard]] std::string without_profile_errors(const std::string& text);
 
-// The first winning number, as the never seeded generator gives it, and a number that loses
-// the first round.
+// The first winning number of every run on this system, as game/tests/e2e/draws.txt holds it,
+// and a number that loses the first round.
 [[nodiscard]] int first_draw();
 [[nodiscard]] std::string losing_guess();
 

@@ -14,7 +14,7 @@
 namespace arith {
 
 // The modulus of every modular routine; it is prime.
-inline constexpr std::int64_t MOD = 1000000007;
+inline constexpr std::int64_t MOD = 1000000007;  // NOLINT(readability-identifier-naming): its published name
 
 // The representative of x in [0, MOD), negative x included.
 [[nodiscard]] constexpr std::int64_t modd(std::int64_t x) noexcept {
@@ -95,6 +95,7 @@ namespace detail {
 
 // The exact remainder of a by b, with the sign of a. NaN for a zero divisor or an infinite
 // dividend.
+// NOLINTNEXTLINE(readability-identifier-naming): its published name
 [[nodiscard]] inline double findMod(double a, double b) noexcept { return std::fmod(a, b); }
 
 // mask with bit i set; a mask with i outside [0, 31] comes back unchanged.

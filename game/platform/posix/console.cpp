@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <ostream>
 #include <utility>
 
@@ -20,10 +21,16 @@ struct console::native {
     terminfo type;
 };
 
-void console::native_deleter::operator()(native* state) const noexcept { delete state; }
+console::console(std::ostream& out, mode m) noexcept : out_(out), mode_(m) {}
+
+console::console(std::ostream& out, mode m, std::unique_ptr<native> state) noexcept
+    : out_(out), mode_(m), native_(std::move(state)) {}
+
+// A terminal's mode is never changed.
+console::~console() = default;
 
 console console::own(std::ostream& out, const char* term) {
-    std::unique_ptr<native, native_deleter> state(new native(term, STDOUT_FILENO));
+    auto state = std::make_unique<native>(term, STDOUT_FILENO);
     if (!state->type.clears()) return none(out);
     return {out, mode::own, std::move(state)};
 }
@@ -35,7 +42,6 @@ console console::standard(std::ostream& out) {
 
 void console::clear_own() { native_->type.clear(out_); }
 
-// A terminal's mode is never changed.
 void console::restore() noexcept {}
 
 bool console::own_window() noexcept { return false; }

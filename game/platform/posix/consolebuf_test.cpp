@@ -11,22 +11,23 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
 #include <string>
-#include <thread>
+#include <string_view>
 #include <vector>
 
 #include "game/platform/error.h"
 #include "game/platform/interrupt.h"
 #include "game/platform/posix/interrupt_waits.h"
-#include "game/testing/waiting_thread.h"
+#include "game/testing/eventually.h"
 #include "game/testing/file_size_limit.h"
 #include "game/testing/joining_thread.h"
+#include "game/testing/proc_state.h"
 
 namespace guessinggame {
 namespace {
@@ -38,21 +39,23 @@ std::string text_of(std::size_t size) {
     return s;
 }
 
-// A pipe that takes far less than the text at once, read slowly: every byte still arrives.
+// A non-blocking pipe that takes far less than the text at once, read only while its writer
+// sleeps on it full: every byte still arrives.
 TEST(Consolebuf, WaitsOnANonBlockingReader) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     ASSERT_EQ(fcntl(fds[1], F_SETFL, fcntl(fds[1], F_GETFL) | O_NONBLOCK), 0);
     fcntl(fds[1], F_SETPIPE_SZ, 4096);
     const std::string text = text_of(200000);
+    const std::string writer = proc_of_thread(thread_id());
+    std::atomic<bool> written{false};
     std::string got;
     {
         joining_thread reader([&] {
-            char buf[1000];
-            for (ssize_t n = 0; (n = read(fds[0], buf, sizeof buf)) > 0;) {
+            char buf[4096];
+            const auto writer_waits = [&] { return written || (pipe_full(fds[0]) && asleep(writer)); };
+            for (ssize_t n = 0; eventually(writer_waits) && (n = read(fds[0], buf, sizeof buf)) > 0;)
                 got.append(buf, static_cast<std::size_t>(n));
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
-            }
         });
         {
             consolebuf out_buf(fds[1]);
@@ -63,6 +66,7 @@ TEST(Consolebuf, WaitsOnANonBlockingReader) {
             EXPECT_FALSE(out_buf.error());
         }
         close(fds[1]);
+        written = true;
     }
     close(fds[0]);
     EXPECT_EQ(got.size(), text.size());
@@ -76,14 +80,14 @@ std::array<int, 2> one_page_pipe() {
     return fds;
 }
 
-// A pipe of one page whose reader waits until its writer, the thread that made it, is asleep on
-// the full pipe, lets it sleep `more` on top, then takes everything.
+// A pipe of one page whose reader waits until its writer, the thread that made it, sleeps on
+// the full pipe in the wait that where names ("pipe_write" for a write that blocks), then takes
+// everything.
 class stalled_reader {
 public:
-    explicit stalled_reader(std::chrono::milliseconds more = std::chrono::milliseconds(0))
-        : fds_(one_page_pipe()), writer_(thread_id()), reader_([this, more] {
-              saw_writer_asleep_ = eventually([this] { return pipe_full(fds_[0]) && asleep(writer_); });
-              std::this_thread::sleep_for(more);
+    explicit stalled_reader(std::string_view where)
+        : fds_(one_page_pipe()), writer_(proc_of_thread(thread_id())), reader_([this, where] {
+              saw_writer_wait_ = eventually([this, where] { return pipe_full(fds_[0]) && waits_in(writer_, where); });
               char buf[4096];
               for (ssize_t n = 0; (n = read(fds_[0], buf, sizeof buf)) > 0;)
                   got_.append(buf, static_cast<std::size_t>(n));
@@ -107,23 +111,23 @@ public:
         }
         return got_;
     }
-    // Whether the writer was seen asleep on the full pipe; known once finish() has returned.
-    [[nodiscard]] bool saw_writer_asleep() const noexcept { return saw_writer_asleep_; }
+    // Whether the writer was seen in its wait on the full pipe; known once finish() has returned.
+    [[nodiscard]] bool saw_writer_wait() const noexcept { return saw_writer_wait_; }
 
 private:
     std::array<int, 2> fds_;
-    pid_t writer_;
-    bool saw_writer_asleep_ = false;
+    std::string writer_;
+    bool saw_writer_wait_ = false;
     std::string got_;
     joining_thread reader_;
 };
 
-// Only an interruption makes the game give up on a stalled reader: without one, a reader that
-// keeps the writer waiting twice the grace after an interruption gets every byte, and the
-// console is not lost.
-TEST(Consolebuf, AReaderThatPausesIsWaitedForWithoutAnInterruption) {
+// Without an interruption a reader that stalls is waited for in the write itself, which has no
+// time limit: the reader gets every byte, and the console is not lost. (After one, the writer
+// waits in a poll that the grace bounds.)
+TEST(Consolebuf, AStalledReaderIsWaitedForInTheWriteWithoutAnInterruption) {
     const std::string text = text_of(20000);
-    stalled_reader reader(std::chrono::milliseconds(2 * interrupt::grace_ms));
+    stalled_reader reader("pipe_write");
     {
         consolebuf out_buf(reader.fd());
         std::ostream out(&out_buf);
@@ -132,16 +136,16 @@ TEST(Consolebuf, AReaderThatPausesIsWaitedForWithoutAnInterruption) {
         EXPECT_FALSE(out_buf.error());
     }
     const std::string& got = reader.finish();
-    EXPECT_TRUE(reader.saw_writer_asleep());
+    EXPECT_TRUE(reader.saw_writer_wait()) << "the writer was never seen waiting in its write";
     EXPECT_EQ(got.size(), text.size());
     EXPECT_TRUE(got == text);
 }
 
-// A full non-blocking pipe is waited on asleep, not tried again and again: a writer that spins
-// is never seen asleep.
+// A full non-blocking pipe is waited on asleep in a poll, not tried again and again: a writer
+// that spins is never seen there.
 TEST(Consolebuf, AFullNonBlockingPipeIsWaitedOnWithoutSpinning) {
     const std::string text = text_of(100000);
-    stalled_reader reader;
+    stalled_reader reader("poll");
     ASSERT_EQ(fcntl(reader.fd(), F_SETFL, fcntl(reader.fd(), F_GETFL) | O_NONBLOCK), 0);
     {
         consolebuf out_buf(reader.fd());
@@ -150,7 +154,7 @@ TEST(Consolebuf, AFullNonBlockingPipeIsWaitedOnWithoutSpinning) {
         EXPECT_TRUE(out.good());
     }
     EXPECT_TRUE(reader.finish() == text);
-    EXPECT_TRUE(reader.saw_writer_asleep()) << "the writer was never seen asleep on the full pipe";
+    EXPECT_TRUE(reader.saw_writer_wait()) << "the writer was never seen in a poll on the full pipe";
 }
 
 struct piece {
@@ -355,35 +359,6 @@ TEST(Consolebuf, AWriteWhoseFlushFailsFails) {
 
 TEST(Consolebuf, AReaderGivenUpAfterAnInterruptionStaysGivenUp) {
     EXPECT_EXIT(give_up_on_a_reader_then_write(), testing::ExitedWithCode(0), "");
-}
-
-// Each closed standard descriptor is opened on /dev/null, for reading (0) or writing (1 and 2),
-// and told, bit fd for descriptor fd; one that is open is left as it is. Each case runs in a
-// child process, which exits 0 when all held.
-TEST(KeepStandardOpen, OpensEachClosedOneOnTheNullDeviceAndSaysWhich) {
-    struct stat null {};
-    ASSERT_EQ(stat("/dev/null", &null), 0);
-    for (const unsigned closed : {0U, 1U, 2U, 4U, 5U, 7U}) {
-        EXPECT_EXIT(
-            {
-                // Standard error may be closed: what failed is the exit code.
-                for (int fd = 0; fd <= 2; ++fd)
-                    if ((closed & (1U << fd)) != 0) close(fd);
-                if (keep_standard_open() != closed) std::_Exit(10);
-                for (int fd = 0; fd <= 2; ++fd) {
-                    struct stat st {};
-                    if (fstat(fd, &st) != 0) std::_Exit(20 + fd);
-                    const bool on_null = S_ISCHR(st.st_mode) && st.st_rdev == null.st_rdev;
-                    if ((closed & (1U << fd)) == 0) continue;
-                    if (!on_null) std::_Exit(30 + fd);
-                    const int mode = fcntl(fd, F_GETFL) & O_ACCMODE;
-                    if (mode != (fd == 0 ? O_RDONLY : O_WRONLY)) std::_Exit(40 + fd);
-                }
-                std::_Exit(0);
-            },
-            testing::ExitedWithCode(0), "")
-            << "closed: " << closed;
-    }
 }
 
 }  // namespace

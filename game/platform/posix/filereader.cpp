@@ -30,17 +30,17 @@ filereader::filereader(const std::string& path) noexcept {
         error_ = errno_code(EISDIR);
         return;
     }
-    file_ = fd;
+    fd_ = fd;
 }
 
 filereader::~filereader() {
-    if (file_ >= 0) close(file_);
+    if (fd_ >= 0) close(fd_);
 }
 
 std::size_t filereader::read(std::span<char> buffer) noexcept {
     // A file that could not be opened has its error already.
     if (error_) return 0;
-    const ssize_t n = interrupt::retry([&] { return ::read(file_, buffer.data(), buffer.size()); }, interrupt::pending);
+    const ssize_t n = interrupt::retry([&] { return ::read(fd_, buffer.data(), buffer.size()); }, interrupt::pending);
     if (n >= 0) return static_cast<std::size_t>(n);
     error_ = errno_code(errno);
     return 0;

@@ -15,11 +15,6 @@
 
 namespace guessinggame {
 
-// A descriptor is all the input needs here: native_ stays null.
-struct inputbuf::native {};
-
-void inputbuf::native_deleter::operator()(native* state) const noexcept { delete state; }
-
 inputbuf::inputbuf(int fd, std::ostream& console, bool (*interrupted)() noexcept)
     : fd_(fd), console_(console), interrupted_(interrupted) {}
 
@@ -37,7 +32,7 @@ std::size_t inputbuf::read_some(char* to, std::size_t room) {
         if (n >= 0) return static_cast<std::size_t>(n);
         // Nothing yet on a non-blocking input, or a signal: look again, and wait.
         if (interrupt::would_block(errno) || errno == EINTR) continue;
-        failure_ = errno_code(errno);
+        error_ = errno_code(errno);
         return 0;
     }
 }

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -18,13 +17,14 @@
 #include <sstream>
 #include <streambuf>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "game/logic/input.h"
 #include "game/platform/error.h"
 #include "game/platform/interrupt.h"
+#include "game/testing/eventually.h"
 #include "game/testing/joining_thread.h"
+#include "game/testing/proc_state.h"
 
 namespace guessinggame {
 namespace {
@@ -253,7 +253,7 @@ TEST_F(InputBuf, AByteOrderMarkIsDroppedOrRefused) {
             if (c.read) {
                 EXPECT_EQ(line, c.line) << c.what;
             }
-            EXPECT_EQ(game.buf.failure(), c.failure) << c.what;
+            EXPECT_EQ(game.buf.error(), c.failure) << c.what;
             if (!c.read) {
                 game.in.clear();
                 EXPECT_FALSE(std::getline(game.in, line)) << c.what << ": refused for good";
@@ -290,7 +290,7 @@ TEST(InputBufEnd, TheInputMayEndInOrAfterAMark) {
         EXPECT_EQ(static_cast<bool>(std::getline(in, line)), c.read) << testing::PrintToString(c.sent);
         EXPECT_EQ(line, c.line) << testing::PrintToString(c.sent);
         EXPECT_TRUE(in.eof()) << testing::PrintToString(c.sent);
-        EXPECT_FALSE(buf.failure()) << testing::PrintToString(c.sent);
+        EXPECT_FALSE(buf.error()) << testing::PrintToString(c.sent);
         close(fds[0]);
     }
 }
@@ -310,19 +310,21 @@ TEST(InputBufFailure, AReadThatFailsEndsTheInputAndSaysWhy) {
             const bool first = static_cast<bool>(std::getline(in, line));
             const bool again = static_cast<bool>(std::getline(in, line));  // and it stays ended
             (void)std::fprintf(stderr, "opened %d, read %d then %d, failure '%s'\n", directory >= 0, first, again,
-                               buf.failure().message().c_str());
-            std::_Exit(directory >= 0 && !first && !again && buf.failure() == std::errc::is_a_directory ? 0 : 1);
+                               buf.error().message().c_str());
+            std::_Exit(directory >= 0 && !first && !again && buf.error() == std::errc::is_a_directory ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
 }
 
-// A non-blocking input that has nothing yet is waited for, with the prompt out first.
+// A non-blocking input that has nothing yet is waited for, with the prompt out first: each
+// piece of the answer comes once the reader has taken all before and sleeps.
 TEST_F(InputBuf, ANonBlockingInputIsWaitedFor) {
     ASSERT_EQ(fcntl(fds_[0], F_SETFL, fcntl(fds_[0], F_GETFL) | O_NONBLOCK), 0);
     game_input game(fds_, never);
+    const std::string reader = proc_of_thread(thread_id());
     joining_thread sender([&] {
         for (const char* piece : {"Gu", "est", "\n"}) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            EXPECT_TRUE(eventually([&] { return pipe_held(fds_[0]) == 0 && asleep(reader); }));
             feed(piece);
         }
     });
@@ -330,7 +332,7 @@ TEST_F(InputBuf, ANonBlockingInputIsWaitedFor) {
     ASSERT_TRUE(std::getline(game.in, line));
     EXPECT_EQ(line, "Guest");
     EXPECT_GE(game.screen.flushes, 1);
-    EXPECT_FALSE(game.buf.failure());
+    EXPECT_FALSE(game.buf.error());
 }
 
 // Empties the input at the look that the game takes after its wait, the second that finds
@@ -361,7 +363,7 @@ TEST_F(InputBuf, AnInputEmptiedByAnotherReaderIsWaitedOnAgain) {
     ASSERT_TRUE(std::getline(game.in, line));
     EXPECT_TRUE(stolen);
     EXPECT_EQ(line, "Guest");
-    EXPECT_FALSE(game.buf.failure());
+    EXPECT_FALSE(game.buf.error());
 }
 
 // Raised by the look that the game takes just before it waits, after that look said no: the

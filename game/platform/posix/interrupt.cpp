@@ -48,7 +48,7 @@ void set_action(int sig, void (*handler)(int)) noexcept {
 }
 
 // A process that a signal ends never reaches the exit that writes the coverage build's profile:
-// that build writes it before. The one #if of the platform layer that is not a platform's own.
+// that build writes it before.
 void write_profile() noexcept {
 #ifdef GUESSINGGAME_COVERAGE
     (void)__llvm_profile_write_file();

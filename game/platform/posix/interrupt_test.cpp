@@ -19,8 +19,9 @@
 #include <thread>
 
 #include "game/platform/posix/interrupt_waits.h"
-#include "game/testing/waiting_thread.h"
+#include "game/testing/eventually.h"
 #include "game/testing/joining_thread.h"
+#include "game/testing/proc_state.h"
 
 namespace guessinggame {
 namespace {
@@ -243,7 +244,7 @@ TEST(InterruptRetry, RetriesOnlyACallThatASignalCut) {
 TEST(InterruptWait, WaitsUntilTheDescriptorIsReady) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
-    std::atomic<pid_t> waiting{0};
+    std::atomic<pid_t> waiting{0};  // the waiting thread, once it has begun
     std::atomic<bool> returned{false};
     ssize_t written = 0;
     {
@@ -252,7 +253,8 @@ TEST(InterruptWait, WaitsUntilTheDescriptorIsReady) {
             interrupt::wait_ready(fds[0], POLLIN, never);
             returned = true;
         });
-        EXPECT_TRUE(eventually([&] { return waiting != 0 && asleep(waiting); })) << "the wait never began";
+        EXPECT_TRUE(eventually([&] { return waiting != 0 && asleep(proc_of_thread(waiting)); }))
+            << "the wait never began";
         EXPECT_FALSE(returned) << "the wait ended with nothing to read";
         written = write(fds[1], "x", 1);
     }

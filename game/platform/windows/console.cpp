@@ -4,6 +4,7 @@
 // The console on Windows: escape sequences where the console takes them, its API where not.
 #include "game/platform/console.h"
 
+#include <memory>
 #include <ostream>
 #include <utility>
 
@@ -18,7 +19,12 @@ struct console::native {
     bool changed = false;
 };
 
-void console::native_deleter::operator()(native* state) const noexcept { delete state; }
+console::console(std::ostream& out, mode m) noexcept : out_(out), mode_(m) {}
+
+console::console(std::ostream& out, mode m, std::unique_ptr<native> state) noexcept
+    : out_(out), mode_(m), native_(std::move(state)) {}
+
+console::~console() { restore(); }
 
 namespace {
 
@@ -40,7 +46,7 @@ void clear_native(HANDLE h) {
 console console::own(std::ostream& out, const char* /*term*/) {
     const HANDLE handle = console_behind(1);
     if (handle == nullptr) return none(out);
-    return {out, mode::own, std::unique_ptr<native, native_deleter>(new native{handle, 0, false})};
+    return {out, mode::own, std::make_unique<native>(native{handle, 0, false})};
 }
 
 console console::standard(std::ostream& out) {
@@ -50,8 +56,8 @@ console console::standard(std::ostream& out) {
     const DWORD wanted = current | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING;
     if (wanted == current) return ansi(out);
     if (SetConsoleMode(handle, wanted))
-        return {out, mode::ansi, std::unique_ptr<native, native_deleter>(new native{handle, current, true})};
-    return {out, mode::own, std::unique_ptr<native, native_deleter>(new native{handle, 0, false})};
+        return {out, mode::ansi, std::make_unique<native>(native{handle, current, true})};
+    return {out, mode::own, std::make_unique<native>(native{handle, 0, false})};
 }
 
 void console::clear_own() {

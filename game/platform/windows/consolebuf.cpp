@@ -9,13 +9,14 @@
 #include <io.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
-#include <cstring>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <system_error>
 
-#include "game/logic/utf8.h"
+#include "game/base/utf8.h"
 #include "game/platform/error.h"
 #include "game/platform/interrupt.h"
 #include "game/platform/windows/errno_of.h"
@@ -24,21 +25,6 @@
 #include "game/platform/windows/windows_api.h"
 
 namespace guessinggame {
-
-unsigned keep_standard_open() noexcept {
-    unsigned closed = 0;
-    for (int fd = 0; fd <= 2; ++fd) {
-        // A standard handle that is missing or invalid has no operating-system handle behind it.
-        if (_get_osfhandle(fd) >= 0) continue;
-        closed |= 1U << fd;
-        const int null = _open("NUL", fd == 0 ? _O_RDONLY : _O_WRONLY);
-        if (null >= 0 && null != fd) {
-            _dup2(null, fd);
-            _close(null);
-        }
-    }
-    return closed;
-}
 
 namespace {
 
@@ -53,54 +39,18 @@ std::error_code failed_write() noexcept {
     return errno_code(errno_of(GetLastError()));
 }
 
-}  // namespace
-
-struct consolebuf::native {
-    explicit native(int fd) noexcept
-        : console(console_behind(fd)),
-          handle(reinterpret_cast<HANDLE>(_get_osfhandle(fd))) {}  // NOLINT(performance-no-int-to-ptr)
-    // Writes size bytes from data, to the console (UTF-8 as UTF-16, split only between
-    // characters) or to the handle as bytes; line feeds as CR LF. No error when all of it was
-    // written.
-    std::error_code put_console(const char* data, std::size_t size) noexcept;
-    std::error_code put_bytes(const char* data, std::size_t size) noexcept;
-
-    HANDLE console;               // the console behind fd, when there is one
-    HANDLE handle;                // fd's own handle, written when it is no console
-    std::array<char, 3> carry{};  // the first bytes of a character split by the last write
-    std::size_t carry_size = 0;
-    bool given_up = false;  // a write cancelled after an interruption
-};
-
-void consolebuf::native_deleter::operator()(native* state) const noexcept { delete state; }
-
-// A console is written as UTF-16, so that it shows every script whatever its code page. Pipes
-// and files are written in binary mode, with the CR LF line ends that the C runtime's text mode
-// would write made here, so that every byte of the text goes out as it is.
-consolebuf::consolebuf(int fd) : fd_(fd), native_(new native(fd)) {
-    _setmode(fd, _O_BINARY);
-    setp(buf_.data(), buf_.data() + buf_.size());
-}
-
-std::error_code consolebuf::native::put_console(const char* data, std::size_t size) noexcept {
+// Writes text, whole UTF-8 characters, to the console as UTF-16, with each line feed as CR LF:
+// no error when all of it was written.
+std::error_code put_console(HANDLE console, std::string_view text) noexcept {
     constexpr std::size_t piece = 4096;
-    std::array<char, piece + 3> text{};
-    std::array<wchar_t, piece + 3> wide{};
-    std::array<wchar_t, 2 * (piece + 3)> lines{};
-    while (size > 0) {
-        // The bytes of a character that the last write split come first.
-        std::memcpy(text.data(), carry.data(), carry_size);
-        const std::size_t taken = std::min(size, piece);
-        std::memcpy(text.data() + carry_size, data, taken);
-        const std::size_t length = carry_size + taken;
-        data += taken;
-        size -= taken;
-        const std::size_t whole = utf8_whole({text.data(), length});
-        carry_size = length - whole;
-        std::memcpy(carry.data(), text.data() + whole, carry_size);
-        if (whole == 0) continue;
-        const int count = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(whole), wide.data(),
+    std::array<wchar_t, piece> wide{};
+    std::array<wchar_t, 2 * piece> lines{};
+    while (!text.empty()) {
+        // A piece of whole characters: one that the piece's end cuts short starts the next.
+        const std::size_t size = text.size() <= piece ? text.size() : utf8_whole(text.substr(0, piece));
+        const int count = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(size), wide.data(),
                                               static_cast<int>(wide.size()));
+        text.remove_prefix(size);
         // A line feed ends a line as in the console's text mode: CR LF. lines holds them all.
         const std::size_t n =
             expand_line_ends<wchar_t>({wide.data(), static_cast<std::size_t>(std::max(count, 0))}, lines).made;
@@ -115,9 +65,11 @@ std::error_code consolebuf::native::put_console(const char* data, std::size_t si
     return {};
 }
 
-std::error_code consolebuf::native::put_bytes(const char* data, std::size_t size) noexcept {
+// Writes text to a pipe or a file as bytes, with each line feed as CR LF: no error when all of
+// it was written.
+std::error_code put_bytes(HANDLE handle, std::string_view text) noexcept {
     std::array<char, 2 * 4096> lines{};
-    for (std::string_view text(data, size); !text.empty();) {
+    while (!text.empty()) {
         // A piece of the text with its line feeds written CR LF.
         const expansion piece = expand_line_ends(text, std::span<char>(lines));
         text.remove_prefix(piece.taken);
@@ -134,15 +86,30 @@ std::error_code consolebuf::native::put_bytes(const char* data, std::size_t size
     return {};
 }
 
-bool consolebuf::put(const char* data, std::size_t size) noexcept {
-    if (error_ || native_->given_up) return false;
+}  // namespace
+
+// A console is written as UTF-16, so that it shows every script whatever its code page. Pipes
+// and files are written in binary mode, with the CR LF line ends that the C runtime's text mode
+// would write made here, so that every byte of the text goes out as it is.
+consolebuf::consolebuf(int fd) : fd_(fd) {
+    _setmode(fd, _O_BINARY);
+    setp(buf_.data(), buf_.data() + buf_.size());
+}
+
+std::optional<std::size_t> consolebuf::put(std::string_view text) noexcept {
+    if (text.empty()) return 0;
+    if (error_ || given_up_) return std::nullopt;
+    const HANDLE console = console_behind(fd_);
+    // A character that the text's end cuts short is left to come whole with the next write.
+    const std::size_t left = console != nullptr ? text.size() - utf8_whole(text) : 0;
     const std::error_code error =
-        native_->console != nullptr ? native_->put_console(data, size) : native_->put_bytes(data, size);
+        console != nullptr ? put_console(console, text.substr(0, text.size() - left)) : put_bytes(handle_of(fd_), text);
+    if (!error) return left;
     if (error == platform_error::stalled)
-        native_->given_up = true;
+        given_up_ = true;
     else
         error_ = error;
-    return !error;
+    return std::nullopt;
 }
 
 }  // namespace guessinggame

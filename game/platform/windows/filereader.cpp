@@ -11,9 +11,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 
 #include "game/platform/error.h"
-#include <climits>
 
 namespace guessinggame {
 
@@ -29,17 +29,17 @@ filereader::filereader(const std::string& path) noexcept {
         error_ = errno_code(errno);
         return;
     }
-    file_ = fd;
+    fd_ = fd;
 }
 
 filereader::~filereader() {
-    if (file_ >= 0) _close(file_);
+    if (fd_ >= 0) _close(fd_);
 }
 
 std::size_t filereader::read(std::span<char> buffer) noexcept {
-    if (file_ < 0 || error_) return 0;
+    if (fd_ < 0 || error_) return 0;
     const auto size = static_cast<unsigned>(std::min<std::size_t>(buffer.size(), INT_MAX));
-    const int n = _read(file_, buffer.data(), size);
+    const int n = _read(fd_, buffer.data(), size);
     if (n >= 0) return static_cast<std::size_t>(n);
     error_ = errno_code(errno);
     return 0;

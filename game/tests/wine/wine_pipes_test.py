@@ -10,7 +10,7 @@ and none is lost. A lock of it that another program keeps is told once, and the 
 without it. The input's bytes are bytes (a 0x1A does not end it), and UTF-16 input is refused.
 The options answer without a game: --help to a closed standard output fails, and a refused
 argument's controls are masked. --history reads a log with CR LF line ends as it reads the same
-log with LF.
+log with LF, and to a reader that leaves early it ends silently, where a game says so.
 """
 import argparse
 import collections
@@ -30,8 +30,6 @@ sys.dont_write_bytecode = True
 from long_game import LOG_LINE, long_game
 
 ARGS = None
-# The byte that games of every build lock around a record of guess.txt.
-LOCK_BYTE = 0x7FFFFFFFFFFFFFFE
 # What a Windows game says once it has waited its second for the lock: its appends outside the
 # lock could tear other games' lines, so it logs nothing more.
 HELD = b"guessinggame: guess.txt: another program holds its lock; the rest of this game is not logged\n"
@@ -67,7 +65,7 @@ class OfdLock:
 
     def _request(self, command, kind):
         # struct flock on Linux x86-64: l_type, l_whence, l_start, l_len, l_pid, padding.
-        fcntl.fcntl(self.fd, command, struct.pack("hhqqi4x", kind, os.SEEK_SET, LOCK_BYTE, 1, 0))
+        fcntl.fcntl(self.fd, command, struct.pack("hhqqi4x", kind, os.SEEK_SET, ARGS.lock_byte, 1, 0))
 
     def take(self):
         self._request(fcntl.F_OFD_SETLKW, fcntl.F_WRLCK)
@@ -139,7 +137,7 @@ class WinePipes(unittest.TestCase):
     def test_a_lock_held_elsewhere_is_told_once_and_nothing_logged_after(self):
         where = folder("held")
         with open(os.path.join(where, "guess.txt"), "ab") as holder:
-            fcntl.lockf(holder, fcntl.LOCK_EX | fcntl.LOCK_NB, 1, LOCK_BYTE)
+            fcntl.lockf(holder, fcntl.LOCK_EX | fcntl.LOCK_NB, 1, ARGS.lock_byte)
             code, _, err = play(where, long_game(3).encode())
         self.assertEqual((code, err.replace(b"\r\n", b"\n")), (0, HELD))
         self.assertEqual(log(where), b"")
@@ -259,9 +257,11 @@ class WinePipes(unittest.TestCase):
         self.assertTrue(all(t in (b"", HELD) for t in told), told)
         self.assertGreater(told.count(HELD), 0, "no game met the hold")
 
-    @unittest.skipUnless(os.access(os.environ.get("GUESS_LINUX_GAME", ""), os.X_OK),
-                         "no Linux build of the game (GUESS_LINUX_GAME) to play beside")
     def test_a_windows_game_and_a_linux_game_at_once_keep_every_line_whole(self):
+        linux = ARGS.linux_game
+        self.assertTrue(linux and os.access(linux, os.X_OK),
+                        f"no Linux build of the game at '{linux}' to play beside the Windows game: build it "
+                        "(cmake --workflow --preset default), or name another with GUESSINGGAME_LINUX_GAME")
         where = folder("beside_linux")
         wine_rounds, linux_rounds = 3000, 2000
         wine_game = start(where)
@@ -276,7 +276,7 @@ class WinePipes(unittest.TestCase):
             time.sleep(0.01)
         linux_games = 0
         while playing.is_alive() or linux_games == 0:
-            linux_game = subprocess.run([os.environ["GUESS_LINUX_GAME"]], cwd=where,
+            linux_game = subprocess.run([linux], cwd=where,
                                         input=long_game(linux_rounds, 2).encode(), stdout=subprocess.DEVNULL,
                                         stderr=subprocess.PIPE, timeout=300, check=False)
             self.assertEqual((linux_game.returncode, linux_game.stderr), (0, b""))
@@ -365,6 +365,29 @@ class WinePipes(unittest.TestCase):
             self.assertEqual((game.returncode, out), (1, b""), name)
             self.assertEqual(err.replace(b"\r\n", b"\n"), f"guessinggame: {name}: {reason}\n".encode())
 
+    def test_history_to_a_reader_that_leaves_ends_silently(self):
+        """A history longer than a pipe holds, to a reader that leaves after its first bytes, as
+        `| head` does: the reader has what it wanted, and the history ends without a word, 0, as
+        where there is no SIGPIPE."""
+        where = folder("history_reader_leaves")
+        game_lines = ["", "NAME:Guest", "AGE:30", "AMOUNT: RS.500", "BETAMOUNT1:100", "LOST RS.100",
+                      "AMOUNT: RS.400", "CURRENT AMOUNT IN HAND: RS.400"]
+        with open(os.path.join(where, "guess.txt"), "wb") as f:
+            f.write("".join(line + "\r\n" for line in game_lines).encode() * 20000)
+        whole = start(where, ["--history", "guess.txt"])
+        out, err = whole.communicate(b"", timeout=120)
+        self.assertEqual((whole.returncode, err), (0, b""))
+        game = start(where, ["--history", "guess.txt"])
+        game.stdin.close()
+        pipe_holds = fcntl.fcntl(game.stdout.fileno(), fcntl.F_GETPIPE_SZ)
+        self.assertGreater(len(out), 4 * pipe_holds)
+        first = os.read(game.stdout.fileno(), 100)
+        self.assertTrue(first and out.startswith(first), first)
+        game.stdout.close()
+        err = game.stderr.read()
+        game.stderr.close()
+        self.assertEqual((game.wait(timeout=120), err), (0, b""))
+
     def test_a_game_to_a_reader_that_leaves_says_broken_pipe(self):
         where = folder("reader_leaves")
         game = start(where)
@@ -385,6 +408,10 @@ def main():
     parser = argparse.ArgumentParser()
     for name in ("--wine", "--prefix", "--game", "--work"):
         parser.add_argument(name, required=True)
+    # The byte that games of every build lock around a record of guess.txt.
+    parser.add_argument("--lock-byte", required=True, type=lambda text: int(text, 0))
+    # A Linux build of the game, to play beside the Windows game; none given fails that test.
+    parser.add_argument("--linux-game", default="")
     ARGS, rest = parser.parse_known_args()
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 

@@ -32,8 +32,6 @@ ESCAPES = re.compile(rb"\x1b\[[0-9;?]*[A-Za-z]")
 FORWARD = re.compile(rb"\x1b\[([0-9]*)C")  # Wine draws blanks by moving the cursor on
 CLEAR = b"\x1b[H\x1b[2J"  # how Wine shows a cleared console on the terminal
 STATUS_CONTROL_C_EXIT = 0xC000013A
-# The byte that games of every build lock around a record of guess.txt.
-LOCK_BYTE = 0x7FFFFFFFFFFFFFFE
 
 
 class Game:
@@ -249,7 +247,7 @@ class WineTerminal(unittest.TestCase):
         # than the grace; then the game says that the rest of it is not logged, as a Windows
         # game's write without the lock could tear another game's lines.
         with open(os.path.join(game.folder, "guess.txt"), "ab") as holder:
-            fcntl.lockf(holder, fcntl.LOCK_EX | fcntl.LOCK_NB, 1, LOCK_BYTE)
+            fcntl.lockf(holder, fcntl.LOCK_EX | fcntl.LOCK_NB, 1, ARGS.lock_byte)
             game.ctrl_c()
             code = game.finish()
         shown = game.plain()
@@ -275,7 +273,7 @@ class WineTerminal(unittest.TestCase):
                 game.wait_for("Guest,enter money to bet : RS.")
                 with open(os.path.join(game.folder, "guess.txt"), "ab") as holder:
                     if held:
-                        fcntl.lockf(holder, fcntl.LOCK_EX | fcntl.LOCK_NB, 1, LOCK_BYTE)
+                        fcntl.lockf(holder, fcntl.LOCK_EX | fcntl.LOCK_NB, 1, ARGS.lock_byte)
                     os.write(game.fd, b"1 7 y " * 300 + b"\r")
                     bets = self.bets_once_logging_stops(game)
                     game.ctrl_c()
@@ -378,6 +376,8 @@ def main():
     parser = argparse.ArgumentParser()
     for name in ("--wine", "--prefix", "--game", "--console-check", "--screens", "--work"):
         parser.add_argument(name, required=True)
+    # The byte that games of every build lock around a record of guess.txt.
+    parser.add_argument("--lock-byte", required=True, type=lambda text: int(text, 0))
     ARGS, rest = parser.parse_known_args()
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 

@@ -1,64 +1,71 @@
 // SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
 
-#include "game/platform/logfile.h"
+#include "game/platform/log_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
-#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "game/platform/error.h"
+#include "game/platform/log_lock.h"
+#include "game/testing/eventually.h"
 #include "game/testing/file_size_limit.h"
 #include "game/testing/joining_thread.h"
+#include "game/testing/proc_state.h"
 
 namespace guessinggame {
 namespace {
 
 namespace fs = std::filesystem;
 
+// A teller that writes what it is told into told, a line each: "why; consequence".
+log_file::teller teller_into(std::string& told) {
+    return [&told](std::error_code why, std::string_view consequence) {
+        told += why.message() + "; " + std::string(consequence) + "\n";
+    };
+}
+
 std::string contents(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-class Logfile : public testing::Test {
+class LogFile : public testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("logfile_test_" + std::to_string(getpid()));
+        dir_ = fs::temp_directory_path() / ("log_file_test_" + std::to_string(getpid()));
         fs::remove_all(dir_);
         fs::create_directory(dir_);
     }
     void TearDown() override { fs::remove_all(dir_); }
 
     // Writes the records through a stream, as the game's log does, and gives back what the
-    // player was told.
+    // log told.
     static std::string write(const fs::path& path, const std::vector<std::string_view>& records) {
-        std::ostringstream told;
-        logfile file(path.string(), told);
+        std::string told;
+        log_file file(path.string(), teller_into(told));
         std::ostream log(&file);
         for (const std::string_view r : records) log.write(r.data(), static_cast<std::streamsize>(r.size())).flush();
-        return told.str();
+        return told;
     }
 
     fs::path dir_;
 };
 
-TEST_F(Logfile, AppendsWholeRecordsAndSaysNothing) {
+TEST_F(LogFile, AppendsWholeRecordsAndSaysNothing) {
     const fs::path p = dir_ / "guess.txt";
     std::ofstream(p) << "\nNAME:Ann\n";
     EXPECT_EQ(write(p, {"\nNAME:Bob\nAGE:30\n", "BETAMOUNT1:5\n"}), "");
@@ -66,13 +73,12 @@ TEST_F(Logfile, AppendsWholeRecordsAndSaysNothing) {
 }
 
 // A log that cannot be opened or written is told once, in one line that says why.
-TEST_F(Logfile, TellsOnceWhyTheGameIsNotRecorded) {
+TEST_F(LogFile, TellsOnceWhyTheGameIsNotRecorded) {
     const std::string not_open = "; this game is not recorded\n";
-    const std::string rest = "; the rest of this game is not recorded\n";
     const struct {
         const char* name;
         std::function<fs::path(const fs::path&)> make;
-        std::string told;  // after "guessinggame: <path>: "
+        std::string told;  // why, and what it means for the game
     } cases[] = {
         {"a directory", [](const fs::path& d) { return d; }, "Is a directory" + not_open},
         {"a missing folder", [](const fs::path& d) { return d / "no" / "guess.txt"; },
@@ -87,19 +93,17 @@ TEST_F(Logfile, TellsOnceWhyTheGameIsNotRecorded) {
     };
     for (const auto& c : cases) {
         const fs::path p = c.make(dir_);
-        EXPECT_EQ(write(p, {"\nNAME:Bob\n", "AGE:30\n", "BETAMOUNT1:5\n"}),
-                  "guessinggame: " + p.string() + ": " + c.told)
-            << c.name;
+        EXPECT_EQ(write(p, {"\nNAME:Bob\n", "AGE:30\n", "BETAMOUNT1:5\n"}), c.told) << c.name;
     }
 }
 
-TEST_F(Logfile, AReaderThatGoesAwayIsAFailedWrite) {
+TEST_F(LogFile, AReaderThatGoesAwayIsAFailedWrite) {
     const fs::path p = dir_ / "fifo";
     ASSERT_EQ(mkfifo(p.c_str(), 0600), 0);
     const int reader = open(p.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
-    std::ostringstream told;
-    logfile file(p.string(), told);
+    std::string told;
+    log_file file(p.string(), teller_into(told));
     std::ostream log(&file);
     ASSERT_TRUE(file.is_open());
     log << "\nNAME:Bob\n" << std::flush;
@@ -113,13 +117,14 @@ TEST_F(Logfile, AReaderThatGoesAwayIsAFailedWrite) {
     log << "AMOUNT: RS.5\n" << std::flush;
     (void)std::signal(SIGPIPE, previous);
     EXPECT_TRUE(log.bad());
-    EXPECT_EQ(told.str(), "guessinggame: " + p.string() + ": Broken pipe; the rest of this game is not recorded\n");
+    EXPECT_EQ(told, "Broken pipe; the rest of this game is not recorded\n");
+    EXPECT_EQ(file.error(), std::errc::broken_pipe);
 }
 
 // A record that fits only in part is taken out again: the file ends with whole records, and
 // nothing is written after it, even where a later record would fit. So it is however little of
 // the record fits, and when the record was the first of a fresh log.
-TEST_F(Logfile, ARecordThatDoesNotFitIsTakenOutAgain) {
+TEST_F(LogFile, ARecordThatDoesNotFitIsTakenOutAgain) {
     const std::string ann = "\nNAME:Ann\n";                    // 10 bytes
     const std::string bob = "\nNAME:Bob\nAGE:30\n";            // 17
     const std::string bet = "AMOUNT: RS.500\nBETAMOUNT1:5\n";  // 28
@@ -147,8 +152,7 @@ TEST_F(Logfile, ARecordThatDoesNotFitIsTakenOutAgain) {
             told = write(p, c.records);
         }
         EXPECT_EQ(contents(p), c.after) << c.what;
-        EXPECT_EQ(told, "guessinggame: " + p.string() + ": File too large; the rest of this game is not recorded\n")
-            << c.what;
+        EXPECT_EQ(told, "File too large; the rest of this game is not recorded\n") << c.what;
     }
 }
 
@@ -177,15 +181,9 @@ public:
     fifo_reader(fifo_reader&&) = delete;
     fifo_reader& operator=(fifo_reader&&) = delete;
 
-    // Waits until the pipe holds all it can, so that its writer waits too, or has given up; a
-    // few seconds at most, after which the test goes on all the same.
+    // Waits until the pipe holds all it can, so that its writer waits too.
     void wait_until_full() const {
-        const int room = fcntl(fd_, F_GETPIPE_SZ);
-        for (int i = 0; i < 5000; ++i) {
-            int held = 0;
-            if (ioctl(fd_, FIONREAD, &held) != 0 || held >= room) return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        EXPECT_TRUE(eventually([this] { return pipe_full(fd_); }));
     }
     [[nodiscard]] std::string read_all() const {
         std::string got;
@@ -211,9 +209,9 @@ struct late_reading {
 late_reading write_to_a_late_reader(const fs::path& p, const std::string& record, bool cut_short) {
     const fifo_reader reader(p);
     late_reading r;
-    std::ostringstream told;
-    std::optional<logfile> file;
-    file.emplace(p.string(), told);
+    std::string told;
+    std::optional<log_file> file;
+    file.emplace(p.string(), teller_into(told));
     EXPECT_TRUE(file->is_open());
     const pthread_t writer = pthread_self();
     {
@@ -231,13 +229,13 @@ late_reading write_to_a_late_reader(const fs::path& p, const std::string& record
         }
         file.reset();  // the reader's end of input
     }
-    r.told = told.str();
+    r.told = told;
     return r;
 }
 
 // A FIFO log whose reader reads only after the pipe has filled gets every record: the game's
 // writes wait for it.
-TEST_F(Logfile, AFifoWhoseReaderComesLateGetsEveryRecord) {
+TEST_F(LogFile, AFifoWhoseReaderComesLateGetsEveryRecord) {
     const std::string record = long_record();
     const late_reading r = write_to_a_late_reader(dir_ / "fifo", record, false);
     EXPECT_TRUE(r.good);
@@ -248,7 +246,7 @@ TEST_F(Logfile, AFifoWhoseReaderComesLateGetsEveryRecord) {
 
 // A record that the system writes in two pieces, as a signal that ends a waiting write makes it,
 // is still one whole record, in order, and counts as written.
-TEST_F(Logfile, ARecordWrittenInTwoPiecesIsOneWholeRecord) {
+TEST_F(LogFile, ARecordWrittenInTwoPiecesIsOneWholeRecord) {
     // Without SA_RESTART, as the game's own handlers: the write returns what it wrote so far.
     struct sigaction act {};
     act.sa_handler = note_signal;
@@ -267,13 +265,10 @@ TEST_F(Logfile, ARecordWrittenInTwoPiecesIsOneWholeRecord) {
     EXPECT_EQ(r.told, "");
 }
 
-// The byte that every game locks around a record.
-constexpr off_t lock_byte = 0x7FFFFFFFFFFFFFFE;
-
 // Locks (F_WRLCK) or probes (F_UNLCK after the probe: free) the lock's byte, through an open
 // file description of the test's own.
 struct flock byte_request(short type) {
-    return {.l_type = type, .l_whence = SEEK_SET, .l_start = lock_byte, .l_len = 1, .l_pid = 0};
+    return {.l_type = type, .l_whence = SEEK_SET, .l_start = log_lock_start, .l_len = log_lock_length, .l_pid = 0};
 }
 bool byte_free(int fd) {
     struct flock probe = byte_request(F_WRLCK);
@@ -282,12 +277,12 @@ bool byte_free(int fd) {
 
 // Each record gives the lock back once written: another game's record, and another record of
 // the same game, takes it at once and says nothing.
-TEST_F(Logfile, EachRecordGivesItsLockBack) {
+TEST_F(LogFile, EachRecordGivesItsLockBack) {
     const fs::path p = dir_ / "guess.txt";
-    std::ostringstream told_a;
-    std::ostringstream told_b;
-    logfile a(p.string(), told_a);
-    logfile b(p.string(), told_b);
+    std::string told_a;
+    std::string told_b;
+    log_file a(p.string(), teller_into(told_a));
+    log_file b(p.string(), teller_into(told_b));
     std::ostream log_a(&a);
     std::ostream log_b(&b);
     const int probe = open(p.c_str(), O_RDONLY | O_CLOEXEC);
@@ -300,16 +295,16 @@ TEST_F(Logfile, EachRecordGivesItsLockBack) {
     EXPECT_TRUE(byte_free(probe));
     close(probe);
     EXPECT_EQ(contents(p), "\nNAME:Ann\n\nNAME:Bob\nAGE:30\n");
-    EXPECT_EQ(told_a.str() + told_b.str(), "");
+    EXPECT_EQ(told_a + told_b, "");
 }
 
 // A lock taken says nothing of errno, which may hold what an earlier call left there, even the
 // EINVAL of a system without open-file-description locks: the record is written under the open
 // file description's lock all the same, and gives it back.
-TEST_F(Logfile, AStaleErrnoChangesNothingOfTheLock) {
+TEST_F(LogFile, AStaleErrnoChangesNothingOfTheLock) {
     const fs::path p = dir_ / "guess.txt";
-    std::ostringstream told;
-    logfile file(p.string(), told);
+    std::string told;
+    log_file file(p.string(), teller_into(told));
     std::ostream log(&file);
     const int probe = open(p.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(probe, 0);
@@ -320,26 +315,25 @@ TEST_F(Logfile, AStaleErrnoChangesNothingOfTheLock) {
     }
     close(probe);
     EXPECT_EQ(contents(p), "\nNAME:Bob\nAGE:30\n");
-    EXPECT_EQ(told.str(), "");
+    EXPECT_EQ(told, "");
 }
 
 // A lock that another program keeps is waited for once: it is told once, and the rest of the
 // game, that record with it, is written without it.
-TEST_F(Logfile, ALockHeldElsewhereIsToldOnceAndEveryRecordIsWritten) {
+TEST_F(LogFile, ALockHeldElsewhereIsToldOnceAndEveryRecordIsWritten) {
     const fs::path p = dir_ / "guess.txt";
     const int holder = open(p.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     ASSERT_GE(holder, 0);
     struct flock lock = byte_request(F_WRLCK);
     ASSERT_EQ(fcntl(holder, F_OFD_SETLK, &lock), 0);
     EXPECT_EQ(write(p, {"\nNAME:Bob\n", "AGE:30\n", "BETAMOUNT1:5\n"}),
-              "guessinggame: " + p.string() +
-                  ": another program holds its lock; the rest of this game is written without it\n");
+              "another program holds its lock; the rest of this game is written without it\n");
     close(holder);
     EXPECT_EQ(contents(p), "\nNAME:Bob\nAGE:30\nBETAMOUNT1:5\n");
 }
 
 // A new log may be read by everyone and written by its owner, as the umask leaves it.
-TEST_F(Logfile, ANewLogHasTheModeTheUmaskLeaves) {
+TEST_F(LogFile, ANewLogHasTheModeTheUmaskLeaves) {
     const fs::path p = dir_ / "guess.txt";
     const mode_t old = umask(022);
     EXPECT_EQ(write(p, {"\nNAME:Bob\n"}), "");
@@ -351,13 +345,13 @@ TEST_F(Logfile, ANewLogHasTheModeTheUmaskLeaves) {
 
 // Opened without waiting for a FIFO's reader, the log then waits as any file does, even as
 // descriptor 0.
-TEST_F(Logfile, TheLogWaitsForItsReaderWhateverItsDescriptor) {
+TEST_F(LogFile, TheLogWaitsForItsReaderWhateverItsDescriptor) {
     const fs::path p = dir_ / "guess.txt";
     const int saved = fcntl(0, F_DUPFD_CLOEXEC, 3);
     close(0);
     {
-        std::ostringstream told;
-        const logfile file(p.string(), told);
+        std::string told;
+        const log_file file(p.string(), teller_into(told));
         EXPECT_TRUE(file.is_open());
         const int flags = fcntl(0, F_GETFL);
         EXPECT_NE(flags, -1);
@@ -376,19 +370,19 @@ std::size_t open_descriptors() {
 
 // overflow without a character (end of file) is no record: nothing reaches the file, and the
 // log goes on.
-TEST_F(Logfile, AnOverflowWithoutACharacterWritesNothing) {
-    struct exposed : logfile {
-        using logfile::logfile;
-        using logfile::overflow;
+TEST_F(LogFile, AnOverflowWithoutACharacterWritesNothing) {
+    struct exposed : log_file {
+        using log_file::log_file;
+        using log_file::overflow;
     };
     using traits = std::streambuf::traits_type;
     const fs::path p = dir_ / "guess.txt";
-    std::ostringstream told;
-    exposed file(p.string(), told);
+    std::string told;
+    exposed file(p.string(), teller_into(told));
     EXPECT_FALSE(traits::eq_int_type(file.overflow(traits::eof()), traits::eof()));
     std::ostream(&file) << "x" << std::flush;
     EXPECT_EQ(contents(p), "x");
-    EXPECT_EQ(told.str(), "");
+    EXPECT_EQ(told, "");
 }
 
 // How a record may be handed over: by write, or a character at a time by put.
@@ -404,37 +398,36 @@ const struct {
 };
 
 // A record that is written, by put as by write, is in the file, and the stream stays good.
-TEST_F(Logfile, AStreamIsGoodWhileItsRecordsAreWritten) {
+TEST_F(LogFile, AStreamIsGoodWhileItsRecordsAreWritten) {
     for (const auto& w : ways_to_write) {
         const fs::path p = dir_ / "guess.txt";
         fs::remove(p);
-        std::ostringstream told;
-        logfile file(p.string(), told);
+        std::string told;
+        log_file file(p.string(), teller_into(told));
         std::ostream log(&file);
         w.write(log);
         EXPECT_TRUE(log.good()) << w.what;
         EXPECT_EQ(contents(p), w.written) << w.what;
-        EXPECT_EQ(told.str(), "") << w.what;
+        EXPECT_EQ(told, "") << w.what;
     }
 }
 
 // A record that fails, however the stream hands it over, leaves the stream failed, and the file
 // closed at once, and is told once. (A log on /dev/full takes the lock of /dev/full, as every
 // test that logs there does: CTest runs those one at a time, by their names.)
-TEST_F(Logfile, OnAFullDeviceTheStreamFailsAndTheFileIsClosedAtOnce) {
+TEST_F(LogFile, OnAFullDeviceTheStreamFailsAndTheFileIsClosedAtOnce) {
     for (const auto& w : ways_to_write) {
         const std::size_t before = open_descriptors();
-        std::ostringstream told;
-        logfile file("/dev/full", told);
+        std::string told;
+        log_file file("/dev/full", teller_into(told));
         std::ostream log(&file);
         w.write(log);
         log.clear();
         log << "AGE:30\n" << std::flush;
         EXPECT_FALSE(log.good()) << w.what;
         EXPECT_EQ(open_descriptors(), before) << w.what << ": the failed log is still open";
-        EXPECT_EQ(told.str(),
-                  "guessinggame: /dev/full: No space left on device; the rest of this game is not recorded\n")
-            << w.what;
+        EXPECT_EQ(told, "No space left on device; the rest of this game is not recorded\n") << w.what;
+        EXPECT_EQ(file.error(), std::errc::no_space_on_device) << w.what;
     }
 }
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
 
-#include "game/logic/utf8.h"
+#include "game/base/utf8.h"
 
 #include <gtest/gtest.h>
 

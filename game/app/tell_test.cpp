@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
 
-#include "game/logic/tell.h"
+#include "game/app/tell.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,16 @@
 // SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
 
-// utf8: where UTF-8 text may be cut or split without cutting a character in two.
+// utf8: where UTF-8 text may be cut or split without cutting a character in two, and its byte-order mark.
 #pragma once
 
 #include <cstddef>
 #include <string_view>
 
 namespace guessinggame {
+
+// The byte-order mark that a UTF-8 text may open with, as Notepad writes one.
+inline constexpr std::string_view utf8_byte_order_mark = "\xEF\xBB\xBF";
 
 // How many bytes of text are whole UTF-8 characters: all of it, or less when it ends in the
 // first bytes of a character whose other bytes have not come yet. Bytes that are not UTF-8

@@ -4,15 +4,21 @@
 // guess.txt on Windows: a handle that may only append, so that each write lands at the end of
 // the file, whoever else appends; each record written under a lock of the file. Lines end in
 // CR LF in the file, as text files there do.
-#include "game/platform/logfile.h"
+#include "game/platform/log_file.h"
+
+#include <fcntl.h>
+#include <io.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <span>
 #include <string>
 
 #include "game/platform/error.h"
 #include "game/platform/interrupt.h"
+#include "game/platform/log_lock.h"
 #include "game/platform/windows/errno_of.h"
+#include "game/platform/windows/handles.h"
 #include "game/platform/windows/interrupt_events.h"
 #include "game/platform/windows/line_ends.h"
 #include "game/platform/windows/windows_api.h"
@@ -21,16 +27,16 @@ namespace guessinggame {
 
 namespace {
 
-// The log's lock: an exclusive lock of the one byte at 2^63 - 2, far beyond any end the file
-// will have, so that a reader (or the taking out of a record) is never kept from the file's own
-// bytes. The POSIX build locks the same byte, and Wine keeps this lock as a POSIX record lock
-// of it: games of both builds in one folder exclude each other.
+// Where the log's lock starts, as LockFileEx takes it.
 OVERLAPPED lock_place() noexcept {
     OVERLAPPED at{};
-    at.Offset = 0xFFFFFFFEU;
-    at.OffsetHigh = 0x7FFFFFFFU;
+    at.Offset = static_cast<DWORD>(log_lock_start & 0xFFFFFFFF);
+    at.OffsetHigh = static_cast<DWORD>(log_lock_start >> 32);
     return at;
 }
+
+constexpr DWORD lock_length_low = static_cast<DWORD>(log_lock_length & 0xFFFFFFFF);
+constexpr DWORD lock_length_high = static_cast<DWORD>(log_lock_length >> 32);
 
 // Takes the file back to `size` bytes, if it still holds exactly `size + written`: the handle
 // may only append, so the taking out goes through a second handle to the same file.
@@ -47,17 +53,7 @@ void roll_back(HANDLE h, LONGLONG size, DWORD written) noexcept {
 
 }  // namespace
 
-struct logfile::native {
-    HANDLE handle;
-};
-
-// The file is closed as it goes.
-void logfile::native_deleter::operator()(native* state) const noexcept {
-    CloseHandle(state->handle);
-    delete state;
-}
-
-std::error_code logfile::open_file(const std::string& path) {
+std::error_code log_file::open_file(const std::string& path) {
     std::wstring wide(path.size() + 1, L'\0');
     const int length = MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), wide.data(),
                                            static_cast<int>(wide.size()));
@@ -69,37 +65,46 @@ std::error_code logfile::open_file(const std::string& path) {
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return errno_code(errno_of(GetLastError()));
-    native_.reset(new native{h});
+    // Held as a C runtime descriptor, as every file of the game is.
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_APPEND);
+    if (fd < 0) {
+        CloseHandle(h);
+        return errno_code(EMFILE);
+    }
+    fd_ = fd;
     return {};
 }
 
-logfile::lock_state logfile::try_lock() noexcept {
+void log_file::close_file() noexcept {
+    if (fd_ >= 0) _close(fd_);
+    fd_ = -1;
+}
+
+log_file::lock_state log_file::try_lock() const noexcept {
     OVERLAPPED at = lock_place();
-    if (LockFileEx(native_->handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
+    if (LockFileEx(handle_of(fd_), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, lock_length_low,
+                   lock_length_high, &at))
         return lock_state::had;
     const DWORD error = GetLastError();
     return error == ERROR_LOCK_VIOLATION ? lock_state::held : lock_state::none;
 }
 
-void logfile::unlock() noexcept {
+void log_file::unlock() const noexcept {
     OVERLAPPED at = lock_place();
-    UnlockFileEx(native_->handle, 0, 1, 0, &at);
+    UnlockFileEx(handle_of(fd_), 0, lock_length_low, lock_length_high, &at);
 }
 
 // An append is whole at the file's end only under the lock: Wine, for one, writes at an end that
 // it worked out itself, so that two games writing at once without it tear each other's lines.
 // The log is closed, as after a failed write.
-void logfile::lock_given_up() {
-    native_.reset();
-    tell("another program holds its lock", "the rest of this game is not logged");
-}
+void log_file::lock_given_up() { fail(platform_error::lock_held, "the rest of this game is not logged"); }
 
-long long logfile::file_size() noexcept {
+long long log_file::file_size() const noexcept {
     LARGE_INTEGER size{};
-    return GetFileSizeEx(native_->handle, &size) ? static_cast<long long>(size.QuadPart) : -1;
+    return GetFileSizeEx(handle_of(fd_), &size) ? static_cast<long long>(size.QuadPart) : -1;
 }
 
-void logfile::pause(int ms) noexcept {
+void log_file::pause(int ms) noexcept {
     // Before an interruption the console's control handler ends the sleep; after one its event
     // stays set. The game's thread has then seen the interruption.
     const HANDLE caught = interrupt::wake_event();
@@ -110,8 +115,8 @@ void logfile::pause(int ms) noexcept {
         Sleep(static_cast<DWORD>(ms));
 }
 
-std::error_code logfile::append(std::string_view text) {
-    const HANDLE h = native_->handle;
+std::error_code log_file::append(std::string_view text) const {
+    const HANDLE h = handle_of(fd_);
     // Every line feed may become two characters.
     std::string crlf(2 * text.size(), '\0');
     crlf.resize(expand_line_ends(text, std::span<char>(crlf)).made);

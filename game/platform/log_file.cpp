@@ -3,49 +3,50 @@
 
 // guess.txt's records, the same on every platform; how a record reaches the file is each
 // platform's own.
-#include "game/platform/logfile.h"
+#include "game/platform/log_file.h"
 
 #include <algorithm>
 #include <chrono>
-#include <string>
+#include <utility>
 
-#include "game/logic/tell.h"
 #include "game/platform/error.h"
 #include "game/platform/interrupt.h"
 
 namespace guessinggame {
 
-logfile::logfile(const std::string& path, std::ostream& errors) : path_(path), errors_(errors) {
-    if (const std::error_code error = open_file(path)) tell(error.message(), "this game is not recorded");
+log_file::log_file(const std::string& path, teller tell) : tell_(std::move(tell)) {
+    if (const std::error_code error = open_file(path)) {
+        error_ = error;
+        tell_(error, "this game is not recorded");
+    }
 }
 
-logfile::~logfile() = default;
+log_file::~log_file() { close_file(); }
 
-void logfile::tell(std::string_view reason, std::string_view consequence) {
-    std::string why(reason);
-    why += "; ";
-    why += consequence;
-    guessinggame::tell(errors_, path_, why);
+void log_file::fail(std::error_code why, std::string_view consequence) {
+    close_file();
+    error_ = why;
+    tell_(why, consequence);
 }
 
-std::streamsize logfile::xsputn(const char* s, std::streamsize n) {
+std::streamsize log_file::xsputn(const char* s, std::streamsize n) {
     return record({s, static_cast<std::size_t>(n)}) ? n : 0;
 }
 
-std::streambuf::int_type logfile::overflow(int_type c) {
+std::streambuf::int_type log_file::overflow(int_type c) {
     if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
     const char ch = traits_type::to_char_type(c);
     return record({&ch, 1}) ? c : traits_type::eof();
 }
 
 // Inline, as only record takes the lock, on the way of every record.
-inline bool logfile::lock() {
+inline bool log_file::lock() {
     if (!locking_) return false;
     const lock_state state = try_lock();
     return state == lock_state::had || (state == lock_state::held && wait_for_lock());
 }
 
-bool logfile::wait_for_lock() {
+bool log_file::wait_for_lock() {
     using clock = std::chrono::steady_clock;
     const auto started = clock::now();
     long long size = file_size();
@@ -77,7 +78,7 @@ bool logfile::wait_for_lock() {
     }
 }
 
-bool logfile::record(std::string_view text) {
+bool log_file::record(std::string_view text) {
     const bool locked = is_open() && lock();
     // A log that failed is closed, and so is one whose game gave up the lock where writes
     // without it are not whole.
@@ -85,10 +86,8 @@ bool logfile::record(std::string_view text) {
     const std::error_code error = append(text);
     if (locked) unlock();
     if (!error) return true;
-    native_.reset();
-    tell(error.message(), error == platform_error::stalled
-                              ? "the rest of this game, its closing line with it, is not recorded"
-                              : "the rest of this game is not recorded");
+    fail(error, error == platform_error::stalled ? "the rest of this game, its closing line with it, is not recorded"
+                                                 : "the rest of this game is not recorded");
     return false;
 }
 
