@@ -8,10 +8,15 @@
 
 namespace guessinggame {
 
-// No console here is of mode own: the terminal's own clear is the escape sequence's.
+// The page's terminal needs nothing kept of it: no console here has a native, whose type is
+// complete only for the destructor. Nor is the constructor that takes one defined: it is for
+// consoles of mode own, which the browser never makes.
 struct console::native {};
 
-void console::native_deleter::operator()(native* state) const noexcept { delete state; }
+console::console(std::ostream& out, mode m) noexcept : out_(out), mode_(m) {}
+
+// The terminal's mode is never changed.
+console::~console() = default;
 
 console console::own(std::ostream& out, const char* /*term*/) { return ansi(out); }
 
@@ -20,7 +25,6 @@ console console::standard(std::ostream& out) { return ansi(out); }
 // Nothing here makes a console of mode own, so nothing calls this.
 void console::clear_own() {}
 
-// The terminal's mode is never changed.
 void console::restore() noexcept {}
 
 bool console::own_window() noexcept { return false; }

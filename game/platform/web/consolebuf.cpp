@@ -8,21 +8,14 @@
 
 namespace guessinggame {
 
-// The terminal is all the output needs: native_ stays null.
-struct consolebuf::native {};
-
-void consolebuf::native_deleter::operator()(native* state) const noexcept { delete state; }
-
-// The page's terminal is there for as long as the game: no descriptor to hold.
-unsigned keep_standard_open() noexcept { return 0; }
-
 consolebuf::consolebuf(int fd) : fd_(fd) { setp(buf_.data(), buf_.data() + buf_.size()); }
 
-// The header's, which changes the buffer's state on the other platforms.
+// The terminal takes every byte at once, and a character cut short by the text's end comes whole
+// with the next: nothing is left, nothing fails. Not const, as the other platforms' is not.
 // NOLINTNEXTLINE(readability-make-member-function-const)
-bool consolebuf::put(const char* data, std::size_t size) noexcept {
-    if (size > 0) web::write(fd_, data, size);
-    return true;
+std::optional<std::size_t> consolebuf::put(std::string_view text) noexcept {
+    if (!text.empty()) web::write(fd_, text.data(), text.size());
+    return 0;
 }
 
 }  // namespace guessinggame

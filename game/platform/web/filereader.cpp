@@ -15,17 +15,17 @@ filereader::filereader(const std::string& path) noexcept {
         error_ = web::storage_code(-handle);
         return;
     }
-    file_ = handle;
+    fd_ = handle;
 }
 
 filereader::~filereader() {
-    if (file_ >= 0) web::file_close(file_);
+    if (fd_ >= 0) web::file_close(fd_);
 }
 
 std::size_t filereader::read(std::span<char> buffer) noexcept {
-    // A file that could not be opened has its error already.
+    // A file that could not be opened has its error already; the page's copy is read in full.
     if (error_) return 0;
-    return web::file_read(file_, buffer.data(), buffer.size());
+    return web::file_read(fd_, buffer.data(), buffer.size());
 }
 
 }  // namespace guessinggame

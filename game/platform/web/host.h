@@ -7,6 +7,9 @@
 #include <cstddef>
 #include <system_error>
 
+// In a namespace of their own, so that each call reads as the page's (web::write, web::pause) and
+// never hides, nor is taken for, the C library's function of its name, which emscripten declares
+// too.
 namespace guessinggame::web {
 
 // Why the browser's storage failed, as the page tells it (codes in storage.js). Its message(),

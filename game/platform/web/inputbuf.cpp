@@ -11,14 +11,10 @@
 
 namespace guessinggame {
 
-// The page keeps what was typed: native_ stays null.
-struct inputbuf::native {};
-
-void inputbuf::native_deleter::operator()(native* state) const noexcept { delete state; }
-
 inputbuf::inputbuf(int fd, std::ostream& console, bool (*interrupted)() noexcept)
     : fd_(fd), console_(console), interrupted_(interrupted) {}
 
+// The page's input never fails: it ends at Ctrl-D or an interruption, and error_ stays clear.
 std::size_t inputbuf::read_some(char* to, std::size_t room) {
     if (interrupted_()) return 0;
     if (!web::input_ready()) {
