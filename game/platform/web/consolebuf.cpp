@@ -10,8 +10,9 @@ namespace guessinggame {
 
 consolebuf::consolebuf(int fd) : fd_(fd) { setp(buf_.data(), buf_.data() + buf_.size()); }
 
-// The terminal takes every byte at once, and a character cut short by the text's end comes whole
-// with the next: nothing is left, nothing fails. Not const, as the other platforms' is not.
+// The terminal takes every byte at once, and itself joins a character that two writes split
+// (xterm.js decodes UTF-8 across writes): nothing is left, nothing fails. Not const, as the
+// other platforms' is not.
 // NOLINTNEXTLINE(readability-make-member-function-const)
 std::optional<std::size_t> consolebuf::put(std::string_view text) noexcept {
     if (!text.empty()) web::write(fd_, text.data(), text.size());
