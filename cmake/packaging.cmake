@@ -1,7 +1,8 @@
 # SPDX-FileCopyrightText: 2026 the guessinggame authors
 # SPDX-License-Identifier: MIT
 
-# What cpack makes. On Windows, guessinggame-<version>-win64.zip, the player's: the program,
+# What cpack makes. In the browser's build, guessinggame-web-<version>.zip, the site. On
+# Windows, guessinggame-<version>-win64.zip, the player's: the program,
 # README.txt and LICENSE.txt with Windows line endings; guessinggame-<version>-win64.msi, which
 # installs the same files for the current user; and arith-<version>-windows.zip, for MinGW
 # programmers: the arith header, its CMake package, arith.pc and LICENSE.txt.
@@ -35,6 +36,20 @@ endif()
 file(STRINGS ${PROJECT_BINARY_DIR}/changelog-epoch GUESSINGGAME_CHANGELOG_EPOCH)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cpack-options.cmake)
 configure_file(${PROJECT_SOURCE_DIR}/cmake/cpack-options.cmake.in ${CPACK_PROJECT_CONFIG_FILE} @ONLY)
+
+if(EMSCRIPTEN)
+    # The site, as any static host serves it: guessinggame-web-<version>.zip, its files below a
+    # top folder named as the ZIP, made again in sorted order by zip-sorted.cmake.
+    install(DIRECTORY ${GUESSINGGAME_SITE_DIR}/ DESTINATION . COMPONENT web)
+    set(CPACK_GENERATOR ZIP)
+    set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
+    set(CPACK_COMPONENTS_ALL web)
+    set(CPACK_PACKAGE_FILE_NAME guessinggame-web-${PROJECT_VERSION})
+    set(CPACK_ARCHIVE_WEB_FILE_NAME ${CPACK_PACKAGE_FILE_NAME})
+    set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/zip-sorted.cmake)
+    include(CPack)
+    return()
+endif()
 
 if(WIN32)
     # Text files as Windows editors expect them.

@@ -8,8 +8,9 @@
 
 namespace guessinggame {
 
-// Why something failed: an errno value of std::generic_category() where the system said why,
-// or one of these where the game itself decided. Its message() is what the player is told.
+// Why something failed: an errno value of std::generic_category() where the system said why (in
+// the browser, the page's storage_error, web/host.h), or one of these where the game itself
+// decided. Its message() is what the player is told.
 enum class platform_error {
     utf16_input = 1,  // the input opens with a UTF-16 byte-order mark
     stalled,          // a write gave way, after an interruption, to a reader that took nothing more

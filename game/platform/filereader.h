@@ -30,7 +30,9 @@ public:
     [[nodiscard]] std::error_code error() const noexcept { return error_; }
 
 private:
-    int fd_ = -1;  // the file's descriptor, the C runtime's on Windows; -1 when not open
+    // The file's descriptor, the C runtime's on Windows, the page's handle of it in the browser;
+    // -1 when not open.
+    int fd_ = -1;
     std::error_code error_;
 };
 

@@ -86,7 +86,9 @@ private:
     // Sleeps for ms milliseconds, or until an interruption is caught, if none has been yet.
     static void pause(int ms) noexcept;
 
-    int fd_ = -1;  // the file's descriptor, the C runtime's on Windows; -1 when not open
+    // The file's descriptor, the C runtime's on Windows, the page's handle of it in the browser;
+    // -1 when not open.
+    int fd_ = -1;
     teller tell_;
     std::error_code error_;
     bool locking_ = true;  // false once another program has kept the lock too long

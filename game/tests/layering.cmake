@@ -11,6 +11,8 @@
 # - game/testing/ and game/tests/ may use every layer. So may the unit tests beside each module
 #   (x_test.cpp), which also include GoogleTest, but for the portable layers' own: a test of
 #   arith, the base or the logic may use its layer, those below and game/testing/ alone.
+# Inside game/platform/, each platform's folder (posix/, windows/, web/) includes no header of
+# another's, and the files that every platform shares none of any platform's.
 # And no source file of the game tests a platform macro: each platform's code is a file of its
 # own. The files that may are named in platform_tests below, each with its reason.
 cmake_minimum_required(VERSION 3.25)
@@ -33,7 +35,7 @@ set(portable_layers arith game/base game/logic)
 # the rest of the game asks it and never the macro.
 set(platform_tests game/platform/system.h)
 set(platform_macro
-    "^[ \t]*#[ \t]*(if|ifdef|ifndef|elif).*(_WIN32|_WIN64|__linux__|__unix__|__APPLE__|_MSC_VER|__MINGW)")
+    "^[ \t]*#[ \t]*(if|ifdef|ifndef|elif).*(_WIN32|_WIN64|__linux__|__unix__|__APPLE__|_MSC_VER|__MINGW|__EMSCRIPTEN__)")
 set(faults)
 
 # The layer of a path from the root: its folder among the layers, or nothing.
@@ -44,6 +46,15 @@ function(layer_of path out)
             set(found ${layer})
         endif()
     endforeach()
+    set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# The platform's folder of a path from the root (posix, windows, web), or nothing.
+function(platform_of path out)
+    set(found)
+    if(path MATCHES "^game/platform/([a-z0-9_]+)/")
+        set(found ${CMAKE_MATCH_1})
+    endif()
     set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
@@ -63,9 +74,17 @@ foreach(file IN LISTS files)
     file(STRINGS ${ROOT}/${file} includes REGEX "^[ \t]*#[ \t]*include")
     foreach(line IN LISTS includes)
         if(line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
-            layer_of(${CMAKE_MATCH_1} used)
+            set(header ${CMAKE_MATCH_1})
+            layer_of(${header} used)
             if(NOT used OR NOT used IN_LIST allowed)
                 list(APPEND faults "${file}: ${layer} includes what is above it or beside it: ${line}")
+            endif()
+            if(layer STREQUAL "game/platform")
+                platform_of(${file} own)
+                platform_of(${header} named)
+                if(named AND NOT named STREQUAL own)
+                    list(APPEND faults "${file}: a platform's file includes another platform's, or a shared file one of a platform's: ${line}")
+                endif()
             endif()
         elseif(line MATCHES "#[ \t]*include[ \t]*<arith/")
             # arith's headers, as a project that installs it includes them.

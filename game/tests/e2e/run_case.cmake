@@ -9,10 +9,16 @@
 # @BANNER@ and @RULES@: the texts of banner.txt and rules.txt in SCREENS_DIR, byte for byte;
 # @FAREWELL:<balance>@ is farewell.txt there, the balance in the place of its @BALANCE@.
 # On Windows lines end in CR LF.
+# ARGS (joined by |) are the program's arguments, and COLUMNS, when set, the width of the
+# terminal it plays at, as the variable of that name tells it.
 # GUESS_E2E_EXE, when set in the environment, names another build of the game to play the case
 # with: one unpacked from a package.
 cmake_minimum_required(VERSION 3.25)
 string(REPLACE "|" ";" EMULATOR "${EMULATOR}")
+string(REPLACE "|" ";" ARGS "${ARGS}")
+if(COLUMNS)
+    set(ENV{COLUMNS} ${COLUMNS})
+endif()
 if(DEFINED ENV{GUESS_E2E_EXE})
     set(EXE "$ENV{GUESS_E2E_EXE}")
 endif()
@@ -86,7 +92,7 @@ case_text(${CASE_DIR}/input.txt input_text)
 file(WRITE ${input} "${input_text}")
 set(stdout ${CASE_DIR}/stdout.txt)
 foreach(run RANGE 1 ${RUNS})
-    execute_process(COMMAND ${EMULATOR} ${EXE}
+    execute_process(COMMAND ${EMULATOR} ${EXE} ${ARGS}
         WORKING_DIRECTORY ${GAME_DIR}
         INPUT_FILE ${input}
         OUTPUT_FILE ${WORK_DIR}/stdout-run${run}.txt
