@@ -20,7 +20,7 @@
 #include "game/platform/console.h"
 #include "game/platform/consolebuf.h"
 #include "game/platform/error.h"
-#include "game/platform/filereader.h"
+#include "game/platform/file_reader.h"
 #include "game/platform/inputbuf.h"
 #include "game/platform/interrupt.h"
 #include "game/platform/log_file.h"
@@ -107,7 +107,7 @@ int show_history(const std::string& log, standard_output& out, bool output_close
         tell_failure("standard output", errno_code(EBADF));
         return EXIT_FAILURE;
     }
-    filereader file(log);
+    file_reader file(log);
     if (interrupt::pending()) return EXIT_FAILURE;
     if (file.error()) {
         tell_failure(log, file.error());
