@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
 
-// The guessinggame executable: wires the game to the real console, guess.txt and rand.
+// The guessinggame executable: wires the game to the real console, guess.txt and rand, and
+// --history to the log and a key of the system's randomness.
 #include <cerrno>
 #include <cstdlib>
 #include <iostream>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "game/app/options.h"
+#include "game/app/random_key.h"
 #include "game/app/tell.h"
 #include "game/logic/history_report.h"
 #include "game/logic/hold.h"
@@ -113,7 +115,7 @@ int show_history(const std::string& log, standard_output& out, bool output_close
         tell_failure(log, file.error());
         return EXIT_FAILURE;
     }
-    history_report report(out.stream);
+    history_report report(out.stream, random_hash_key());
     // Blocks large enough that each read costs little, small enough to stay in the cache and to
     // keep the memory the history takes near the smallest program's.
     std::vector<char> block(std::size_t{128} << 10);
