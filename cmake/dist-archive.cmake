@@ -5,10 +5,13 @@
 # folder NAME/, less what .gitattributes marks export-ignore, every entry dated at the commit's
 # time, its files as committed (no line endings converted) and its modes 0644 and 0755, whatever
 # the maintainer's git settings and attributes files say; compressed by gzip with no file name
-# and no time, whatever GZIP says, so that every clone of one commit gives the same bytes. Beside it NAME.tar.gz.sha256, in the form that
-# `sha256sum -c` checks.
+# and no time, whatever GZIP says, so that every clone of one commit gives the same bytes.
+# Beside it NAME.tar.gz.sha256, in the form that `sha256sum -c` checks.
 # Changes not committed are not in the tarball: it says which there are.
 # -DGIT=git -DGZIP=gzip -DSOURCE_DIR= -DNAME=guessinggame-<version> -DOUT_DIR=
+# An older tarball goes first: a run that fails leaves none.
+set(tarball ${OUT_DIR}/${NAME}.tar.gz)
+file(REMOVE ${tarball} ${tarball}.sha256)
 execute_process(COMMAND ${GIT} -C ${SOURCE_DIR} status --porcelain
     OUTPUT_VARIABLE changes RESULT_VARIABLE failed)
 if(failed)
@@ -42,8 +45,6 @@ if(EXISTS "${clone_attributes}")
         "switches off: move it away to make the tarball.")
 endif()
 
-set(tarball ${OUT_DIR}/${NAME}.tar.gz)
-file(REMOVE ${tarball} ${tarball}.sha256)
 # gzip takes options from the GZIP variable of its environment too (--rsyncable, a level):
 # it runs without one.
 execute_process(
