@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
 
-// The guessinggame executable: wires the game to the real console, guess.txt and rand.
+// The guessinggame executable: wires the game to the real console, guess.txt and rand, and
+// --history to the log and a key of the system's randomness.
 #include <cerrno>
 #include <cstdlib>
 #include <iostream>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "game/app/options.h"
+#include "game/app/random_key.h"
 #include "game/app/tell.h"
 #include "game/logic/history_report.h"
 #include "game/logic/hold.h"
@@ -20,7 +22,7 @@
 #include "game/platform/console.h"
 #include "game/platform/consolebuf.h"
 #include "game/platform/error.h"
-#include "game/platform/filereader.h"
+#include "game/platform/file_reader.h"
 #include "game/platform/inputbuf.h"
 #include "game/platform/interrupt.h"
 #include "game/platform/log_file.h"
@@ -107,13 +109,13 @@ int show_history(const std::string& log, standard_output& out, bool output_close
         tell_failure("standard output", errno_code(EBADF));
         return EXIT_FAILURE;
     }
-    filereader file(log);
+    file_reader file(log);
     if (interrupt::pending()) return EXIT_FAILURE;
     if (file.error()) {
         tell_failure(log, file.error());
         return EXIT_FAILURE;
     }
-    history_report report(out.stream);
+    history_report report(out.stream, random_hash_key());
     // Blocks large enough that each read costs little, small enough to stay in the cache and to
     // keep the memory the history takes near the smallest program's.
     std::vector<char> block(std::size_t{128} << 10);

@@ -21,6 +21,8 @@ constexpr std::string_view usage_lines =
     "Bet play money on a number from 1 to 20, at a text console. The game asks for\n"
     "a name, an age and a deposit, then plays rounds until you stop.\n";
 static_assert(spells(usage_lines, "from @ to @,", {play::lowest, play::highest}));
+// The summary that menus, packages and the page show, written in CMakeLists.txt.
+static_assert(spells(GUESSINGGAME_APP_SUMMARY, "from @ to @", {play::lowest, play::highest}));
 
 // Takes one of the options that go with a game, or that ask for no game: false for any other.
 bool take_option(options& o, std::string_view a, bool windows) {

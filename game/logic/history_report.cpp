@@ -118,8 +118,8 @@ constexpr std::size_t flush_at = 16384;
 
 }  // namespace
 
-history_report::history_report(std::ostream& out)
-    : out_(out), players_(random_hash_key()), reader_([this](const game_summary& g) { game(g); }) {}
+history_report::history_report(std::ostream& out, hash_key key)
+    : out_(out), players_(key), reader_([this](const game_summary& g) { game(g); }) {}
 
 void history_report::game(const game_summary& g) {
     if (g.number == 1) {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/logic/keyed_hash.h"
 #include "game/logic/log_players.h"
 #include "game/logic/log_reader.h"
 
@@ -21,7 +22,9 @@ namespace guessinggame {
 // as they are made, a few kilobytes at a time: none is gathered.
 class history_report {
 public:
-    explicit history_report(std::ostream& out);
+    // key keys the players' table: one that the log's names cannot know, drawn by the caller for
+    // each run, keeps names that collide from slowing it down. The report is the same under any.
+    history_report(std::ostream& out, hash_key key);
 
     void feed(std::string_view bytes);
     // The log has ended: the chart is `width` columns wide (see chart_width).

@@ -25,11 +25,14 @@ using guessinggame::PrintTo;  // NOLINT(misc-unused-using-decls)
 
 using namespace std::string_literals;
 
+// The players' table's key: the report is the same under any.
+constexpr hash_key test_key{0x243f6a8885a308d3U, 0x13198a2e03707344U};
+
 // The history of log as written at width 80, the log fed in blocks of block bytes (all at once
 // for 0).
 std::string history_of(const std::string& log, std::size_t block = 0, int width = 80) {
     std::ostringstream out;
-    history_report h(out);
+    history_report h(out, test_key);
     if (block == 0) block = std::max<std::size_t>(log.size(), 1);
     for (std::size_t at = 0; at < log.size(); at += block) h.feed(std::string_view(log).substr(at, block));
     h.finish(width);
@@ -498,7 +501,7 @@ TEST(HistoryReport, WrittenAsItIsMade) {
                std::to_string(p) + "\n";
     pieces out;
     std::ostream stream(&out);
-    history_report report(stream);
+    history_report report(stream, test_key);
     report.feed(log);
     report.finish(80);
     EXPECT_GT(out.count, 30U);

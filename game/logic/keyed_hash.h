@@ -18,10 +18,6 @@ struct hash_key {
     std::uint64_t k1 = 0;
 };
 
-// A key of the system's randomness (std::random_device), drawn afresh for each call; where the
-// system has none, one taken from the clock.
-[[nodiscard]] hash_key random_hash_key() noexcept;
-
 // SipHash-2-4 of text under key (Aumasson and Bernstein, 2012): without the key, texts that
 // collide cannot be found faster than by chance, so a table keyed by it takes any names at the
 // same cost.

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 
 namespace guessinggame {
@@ -35,9 +34,8 @@ TEST(KeyedHash, IsSipHash24) {
 
 // The key decides: under another key the same names hash otherwise, and under one key alike.
 TEST(KeyedHash, DependsOnTheKey) {
-    const hash_key a = random_hash_key();
-    const hash_key b = random_hash_key();
-    ASSERT_TRUE(a.k0 != b.k0 || a.k1 != b.k1);
+    constexpr hash_key a{0x243f6a8885a308d3U, 0x13198a2e03707344U};
+    constexpr hash_key b{0x243f6a8885a308d3U, 0x13198a2e03707345U};
     int differ = 0;
     for (int i = 0; i < 100; ++i) {
         const std::string name = "Player" + std::to_string(i);
@@ -45,9 +43,6 @@ TEST(KeyedHash, DependsOnTheKey) {
         if (siphash(a, name) != siphash(b, name)) ++differ;
     }
     EXPECT_EQ(differ, 100);
-    std::set<std::uint64_t> keys;
-    for (int i = 0; i < 10; ++i) keys.insert(random_hash_key().k0);
-    EXPECT_EQ(keys.size(), 10U);
 }
 
 }  // namespace

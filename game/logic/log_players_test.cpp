@@ -119,7 +119,7 @@ TEST(LogPlayers, NamesThatCollideInStdHashCostNoMore) {
     }
 
     const auto probes_for = [](const std::vector<std::string>& names) {
-        log_players players(random_hash_key());
+        log_players players(hash_key{0x243f6a8885a308d3U, 0x13198a2e03707344U});
         for (int round = 0; round < 2; ++round)
             for (const std::string& name : names) players.add(game_of(name, 1, 1));
         EXPECT_EQ(players.size(), names.size());
@@ -153,7 +153,7 @@ TEST(LogPlayers, TheKeyChangesNothingShown) {
         return out;
     };
     EXPECT_EQ(ranked(hash_key{1, 2}), ranked(hash_key{5, 9}));
-    EXPECT_EQ(ranked(hash_key{1, 2}), ranked(random_hash_key()));
+    EXPECT_EQ(ranked(hash_key{1, 2}), ranked(hash_key{0x243f6a8885a308d3U, 0x13198a2e03707344U}));
 }
 
 }  // namespace

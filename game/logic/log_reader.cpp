@@ -49,9 +49,11 @@ static_assert(first(log_record::age) == first(log_record::balance));
 // The decimal digits at p, and their value: a line that ends where a run of digits does, as
 // nearly every record's line does, is read in one pass, its value reckoned and its end found as
 // its digits are scanned; any other line's end is looked for, and its text read as a whole.
-// This pays: --history on history_bench's 512 MiB log takes 0.225 s so, and 0.761 s with every
-// line's end looked for first and its text read as a whole (medians of five runs of each, the
-// two built with the bench preset and run in turn, page cache warm, on an AMD EPYC under KVM).
+// This pays, measured without the whole-round path (rounds, which reads its digits so too):
+// --history on history_bench's 512 MiB log takes 0.203 s so, and 0.607 s with every line's end
+// looked for first and its text read as a whole, 3.0 times as long (three runs of
+// `guessinggame_history_bench 512 OTHER` on a tree without the call to rounds, OTHER that tree
+// built without the reading of digits here; both with the bench preset, on a virtual AMD EPYC).
 struct digits {
     const char* end;
     std::uint64_t value;  // while there are at most amount_digits of them
@@ -238,12 +240,12 @@ inline const char* log_reader::bet_line(const char* line, const char* at, const 
 // starts, for read_line to read. Each of a round's records goes through the same rules as
 // when its line is read alone, and it is taken here only where read_line would read its line
 // as that record with that value.
-// This pays: --history on history_bench's 512 MiB log takes 0.163 to 0.174 s with it and 0.208
-// to 0.223 s without it, 19.7% to 22.7% less time, 21.7% the median (six runs of
+// This pays: --history on history_bench's 512 MiB log takes 0.160 to 0.175 s with it and 0.202
+// to 0.208 s without it, 13.5% to 20.8% less time, 19% the median (six runs of
 // `guessinggame_history_bench 512 OTHER`, OTHER this tree built without the call in read_line:
 // each run times the two side by side, in turn, medians of five after one that warms the page
-// cache; both built with the bench preset, on an AMD EPYC under KVM). Its digits are read one
-// at a time, by read_digits, as read_line reads them.
+// cache; both built with the bench preset, on a virtual AMD EPYC shared with other builds).
+// Its digits are read one at a time, by read_digits, as read_line reads them.
 inline const char* log_reader::rounds(const char* at, const char* const end) {
     // The longest round read here: every label that it compares then lies within the lines read.
     constexpr std::size_t round_reach = label_of(log_record::bet).size() + count_digits + 1 + amount_digits + 1 +

@@ -79,8 +79,8 @@ bool play::ends_here() const { return !out_ || (interrupted_ && interrupted_());
 // Straight into the console stream's buffer, failing as the stream's own write does: a stream
 // that has failed takes nothing, and a piece that the buffer does not take whole makes it bad.
 // Nothing to say is no call: an empty view may have no characters' address at all.
-// The stream's write builds a sentry for each piece besides: a round of the benchmark takes
-// 4,740 instructions so (callgrind), against 4,040 this way.
+// The stream's write builds a sentry for each piece besides: a round of guessinggame_bench takes
+// 5,080 instructions so (callgrind), against 4,282 this way, one tree built both ways.
 void play::say(std::string_view text) {
     if (text.empty() || !out_) return;
     const auto size = static_cast<std::streamsize>(text.size());

@@ -28,7 +28,7 @@ using guessinggame::utf8_byte_order_mark;
 // The history of log, fed in blocks of block bytes, width columns wide.
 std::string history_of(std::string_view log, std::size_t block, int width) {
     std::ostringstream out;
-    guessinggame::history_report h(out);
+    guessinggame::history_report h(out, {1, 2});
     for (std::size_t at = 0; at < log.size(); at += block) h.feed(log.substr(at, block));
     h.finish(width);
     return out.str();

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
 
-// filereader: a file read from its start to its end in large blocks, never created or changed.
+// file_reader: a file read from its start to its end in large blocks, never created or changed.
 #pragma once
 
 #include <cstddef>
@@ -13,14 +13,14 @@ namespace guessinggame {
 
 // A file opened for reading only, its bytes read as they are. A path that names a directory
 // fails as one (EISDIR), on every platform.
-class filereader {
+class file_reader {
 public:
-    explicit filereader(const std::string& path) noexcept;
-    ~filereader();
-    filereader(const filereader&) = delete;
-    filereader& operator=(const filereader&) = delete;
-    filereader(filereader&&) = delete;
-    filereader& operator=(filereader&&) = delete;
+    explicit file_reader(const std::string& path) noexcept;
+    ~file_reader();
+    file_reader(const file_reader&) = delete;
+    file_reader& operator=(const file_reader&) = delete;
+    file_reader(file_reader&&) = delete;
+    file_reader& operator=(file_reader&&) = delete;
 
     // Reads the next bytes into buffer: how many, and 0 at the file's end or once reading has
     // failed. A read that an interruption ends gives way, as the console's do, and fails (EINTR).

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 
 // A file read on POSIX systems: a descriptor opened read-only, read(2) in blocks.
-#include "game/platform/filereader.h"
+#include "game/platform/file_reader.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,7 +16,7 @@
 
 namespace guessinggame {
 
-filereader::filereader(const std::string& path) noexcept {
+file_reader::file_reader(const std::string& path) noexcept {
     const int fd = open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         error_ = errno_code(errno);
@@ -33,11 +33,11 @@ filereader::filereader(const std::string& path) noexcept {
     fd_ = fd;
 }
 
-filereader::~filereader() {
+file_reader::~file_reader() {
     if (fd_ >= 0) close(fd_);
 }
 
-std::size_t filereader::read(std::span<char> buffer) noexcept {
+std::size_t file_reader::read(std::span<char> buffer) noexcept {
     // A file that could not be opened has its error already.
     if (error_) return 0;
     const ssize_t n = interrupt::retry([&] { return ::read(fd_, buffer.data(), buffer.size()); }, interrupt::pending);

@@ -3,7 +3,7 @@
 
 // A file read on Windows: the C runtime's descriptor, opened read-only in binary mode, so that
 // CR LF and a Ctrl-Z byte reach the reader as they are.
-#include "game/platform/filereader.h"
+#include "game/platform/file_reader.h"
 
 #include <fcntl.h>
 #include <io.h>
@@ -17,7 +17,7 @@
 
 namespace guessinggame {
 
-filereader::filereader(const std::string& path) noexcept {
+file_reader::file_reader(const std::string& path) noexcept {
     // Windows opens no directory as a file, and says only that access is denied.
     struct _stat64 st {};
     if (_stat64(path.c_str(), &st) == 0 && (st.st_mode & _S_IFDIR) != 0) {
@@ -32,11 +32,11 @@ filereader::filereader(const std::string& path) noexcept {
     fd_ = fd;
 }
 
-filereader::~filereader() {
+file_reader::~file_reader() {
     if (fd_ >= 0) _close(fd_);
 }
 
-std::size_t filereader::read(std::span<char> buffer) noexcept {
+std::size_t file_reader::read(std::span<char> buffer) noexcept {
     if (fd_ < 0 || error_) return 0;
     const auto size = static_cast<unsigned>(std::min<std::size_t>(buffer.size(), INT_MAX));
     const int n = _read(fd_, buffer.data(), size);

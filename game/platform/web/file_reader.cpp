@@ -3,13 +3,13 @@
 
 // A file read in the browser: the page's copy of it from the origin's storage, as it was when
 // it was opened.
-#include "game/platform/filereader.h"
+#include "game/platform/file_reader.h"
 
 #include "game/platform/web/host.h"
 
 namespace guessinggame {
 
-filereader::filereader(const std::string& path) noexcept {
+file_reader::file_reader(const std::string& path) noexcept {
     const int handle = web::file_open(path.c_str());
     if (handle < 0) {
         error_ = web::storage_code(-handle);
@@ -18,11 +18,11 @@ filereader::filereader(const std::string& path) noexcept {
     fd_ = handle;
 }
 
-filereader::~filereader() {
+file_reader::~file_reader() {
     if (fd_ >= 0) web::file_close(fd_);
 }
 
-std::size_t filereader::read(std::span<char> buffer) noexcept {
+std::size_t file_reader::read(std::span<char> buffer) noexcept {
     // A file that could not be opened has its error already; the page's copy is read in full.
     if (error_) return 0;
     return web::file_read(fd_, buffer.data(), buffer.size());

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
 
-#include "game/platform/filereader.h"
+#include "game/platform/file_reader.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Everything that the reader gives, in blocks of 4 bytes, and the reads it took.
-std::string read_all(filereader& file, int& reads) {
+std::string read_all(file_reader& file, int& reads) {
     std::string got;
     std::array<char, 4> block{};
     reads = 0;
@@ -38,8 +38,8 @@ std::string read_all(filereader& file, int& reads) {
 
 // A file is read whole, block by block, and its end is no error. One that cannot be opened, a
 // folder among them, says why from the start, and reads as nothing.
-TEST(Filereader, ReadsAFileWholeAndTellsWhyItCannot) {
-    const fs::path dir = fs::temp_directory_path() / ("filereader-test-" + std::to_string(getpid()));
+TEST(FileReader, ReadsAFileWholeAndTellsWhyItCannot) {
+    const fs::path dir = fs::temp_directory_path() / ("file-reader-test-" + std::to_string(getpid()));
     fs::create_directories(dir);
     std::ofstream(dir / "guess.txt", std::ios::binary) << "NAME:Bob\r\nAGE:30\n";
     const struct {
@@ -54,7 +54,7 @@ TEST(Filereader, ReadsAFileWholeAndTellsWhyItCannot) {
         {"a folder", dir, "", 1, EISDIR},
     };
     for (const auto& c : cases) {
-        filereader file(c.path.string());
+        file_reader file(c.path.string());
         EXPECT_EQ(file.error(), errno_code(c.error)) << c.what << ", before any read";
         int reads = 0;
         EXPECT_EQ(read_all(file, reads), c.got) << c.what;
@@ -66,8 +66,8 @@ TEST(Filereader, ReadsAFileWholeAndTellsWhyItCannot) {
 
 // A read that fails gives nothing and says why, and so does every read after it. The process's
 // own memory, read at address 0, fails so (EIO).
-TEST(Filereader, AFailedReadStaysFailed) {
-    filereader file("/proc/self/mem");
+TEST(FileReader, AFailedReadStaysFailed) {
+    file_reader file("/proc/self/mem");
     if (file.error()) GTEST_SKIP() << "no /proc/self/mem to read";
     std::array<char, 16> block{};
     EXPECT_EQ(file.read(block), 0U);
@@ -89,8 +89,8 @@ int lowest_free_descriptor() {
 // folder), and no descriptor it did not open (standard input, when its file could not be
 // opened). A file it opens as descriptor 0, as where standard input is closed, is a file like
 // any other. Each case runs in a child process, which exits 0 when all held.
-TEST(Filereader, ClosesItsOwnFileAndNoOther) {
-    const fs::path dir = fs::temp_directory_path() / ("filereader-test-" + std::to_string(getpid()));
+TEST(FileReader, ClosesItsOwnFileAndNoOther) {
+    const fs::path dir = fs::temp_directory_path() / ("file-reader-test-" + std::to_string(getpid()));
     fs::create_directories(dir);
     std::ofstream(dir / "guess.txt", std::ios::binary) << "NAME:Bob\n";
     const struct {
@@ -119,7 +119,7 @@ TEST(Filereader, ClosesItsOwnFileAndNoOther) {
                     }
                     const int free_before = lowest_free_descriptor();
                     {
-                        filereader file(f.path.string());
+                        file_reader file(f.path.string());
                         int reads = 0;
                         if (read_all(file, reads) != f.got) fail("the file did not read as it is");
                         if (f.got.empty() != static_cast<bool>(file.error())) fail("a wrong error");

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 the guessinggame authors
 // SPDX-License-Identifier: MIT
 
-#include "game/logic/keyed_hash.h"
+#include "game/app/random_key.h"
 
 #include <chrono>
 #include <exception>
