@@ -31,8 +31,8 @@ class OfdLock:
         os.close(self.fd)
 
     def __enter__(self):
-        """Holds the byte, which no one else may hold now, until the block ends."""
-        self.take(wait=False)
+        """Holds the byte until the block ends, once a game that has it for a record lets it go."""
+        self.take()
         return self
 
     def __exit__(self, *_):
