@@ -19,6 +19,10 @@ namespace {
 std::atomic<bool> caught{false};
 // Set once the game's own thread has seen the interruption: from then on it starts no read.
 std::atomic<bool> seen{false};
+// Held by the handler from its look at seen to the end of its cancels, and by the game's thread
+// while it sets seen: a cancel meant for a read must never reach the game's last writes (its
+// closing record's notice, its farewell), which it would cut short.
+SRWLOCK cancelling = SRWLOCK_INIT;
 HANDLE main_thread = nullptr;
 HANDLE caught_event = nullptr;  // set with caught, for a wait beside the input
 
@@ -32,9 +36,15 @@ BOOL WINAPI on_event(DWORD event) {
     if (caught_event != nullptr) SetEvent(caught_event);
     // Wake the game's read of its input, if it is waiting in one. A read that the game starts
     // just after a cancel, having looked before the event came, is cancelled the next time.
-    for (DWORD waited = 0; !seen.load() && waited < ending_time_ms; waited += cancel_every_ms) {
-        if (main_thread != nullptr) CancelSynchronousIo(main_thread);
-        CancelIoEx(GetStdHandle(STD_INPUT_HANDLE), nullptr);
+    for (DWORD waited = 0; waited < ending_time_ms; waited += cancel_every_ms) {
+        AcquireSRWLockExclusive(&cancelling);
+        const bool done = seen.load();
+        if (!done) {
+            if (main_thread != nullptr) CancelSynchronousIo(main_thread);
+            CancelIoEx(GetStdHandle(STD_INPUT_HANDLE), nullptr);
+        }
+        ReleaseSRWLockExclusive(&cancelling);
+        if (done) break;
         Sleep(cancel_every_ms);
     }
     // The game ends the process itself once its log is closed. Should it not, this ends it, as
@@ -70,7 +80,13 @@ bool pending() noexcept { return caught.load(); }
 
 bool notice() noexcept {
     if (!pending()) return false;
-    seen.store(true);
+    if (!seen.load()) {
+        // A cancel that the handler has begun ends before the lock is the game's: once seen is
+        // set, none is on its way to the game's next write.
+        AcquireSRWLockExclusive(&cancelling);
+        seen.store(true);
+        ReleaseSRWLockExclusive(&cancelling);
+    }
     return true;
 }
 

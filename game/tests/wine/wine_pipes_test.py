@@ -18,7 +18,6 @@ import fcntl
 import os
 import re
 import shutil
-import struct
 import subprocess
 import sys
 import threading
@@ -27,6 +26,7 @@ import unittest
 
 # The tests run from the source tree: the module they share leaves no bytecode there.
 sys.dont_write_bytecode = True
+from lock_holder import OfdLock
 from long_game import LOG_LINE, long_game
 
 ARGS = None
@@ -55,26 +55,6 @@ def records(text):
         found.append("".join(part + "\r\n" for part in lines[at:at + size]))
         at += size
     return found
-
-
-class OfdLock:
-    """The byte that games lock, held by an open-file-description lock of the test's own."""
-
-    def __init__(self, path):
-        self.fd = os.open(path, os.O_RDWR | os.O_CREAT, 0o644)
-
-    def _request(self, command, kind):
-        # struct flock on Linux x86-64: l_type, l_whence, l_start, l_len, l_pid, padding.
-        fcntl.fcntl(self.fd, command, struct.pack("hhqqi4x", kind, os.SEEK_SET, ARGS.lock_byte, 1, 0))
-
-    def take(self):
-        self._request(fcntl.F_OFD_SETLKW, fcntl.F_WRLCK)
-
-    def let_go(self):
-        self._request(fcntl.F_OFD_SETLK, fcntl.F_UNLCK)
-
-    def close(self):
-        os.close(self.fd)
 
 
 def folder(name):
@@ -136,8 +116,7 @@ class WinePipes(unittest.TestCase):
 
     def test_a_lock_held_elsewhere_is_told_once_and_nothing_logged_after(self):
         where = folder("held")
-        with open(os.path.join(where, "guess.txt"), "ab") as holder:
-            fcntl.lockf(holder, fcntl.LOCK_EX | fcntl.LOCK_NB, 1, ARGS.lock_byte)
+        with OfdLock(os.path.join(where, "guess.txt"), ARGS.lock_byte):
             code, _, err = play(where, long_game(3).encode())
         self.assertEqual((code, err.replace(b"\r\n", b"\n")), (0, HELD))
         self.assertEqual(log(where), b"")
@@ -153,7 +132,7 @@ class WinePipes(unittest.TestCase):
         clean_records = records(log(clean).decode())
         where = folder("just_in_time")
         path = os.path.join(where, "guess.txt")
-        byte = OfdLock(path)
+        byte = OfdLock(path, ARGS.lock_byte)
         byte.take()
         game = start(where)
         told = []
@@ -171,10 +150,8 @@ class WinePipes(unittest.TestCase):
         game.stdin.close()
         deadline = time.monotonic() + 60
         while not notice.is_set() and game.poll() is None and time.monotonic() < deadline:
-            until = time.monotonic() + 0.9
-            while not notice.is_set() and time.monotonic() < until:
-                time.sleep(0.005)
-            if notice.is_set():
+            # Just under a record's second, unless the game says before that it has spent its own.
+            if notice.wait(0.9):
                 break
             before = os.path.getsize(path)
             byte.let_go()
@@ -199,29 +176,45 @@ class WinePipes(unittest.TestCase):
 
     def test_games_at_once_and_a_long_hold_tear_no_line(self):
         """16 games at once, each of its own stake, and another program that holds the lock once
-        for 1.5 s while they play: each game waits its second and logs nothing more. No line is
-        torn, and each game's records in the log are a whole prefix of its own."""
+        while they play, until each game has said so: each game waits its second and logs
+        nothing more. No line is torn, and each game's records in the log are a whole prefix of
+        its own."""
         where = folder("long_hold")
         path = os.path.join(where, "guess.txt")
         games, rounds = 16, 2000
         running = [start(where) for _ in range(games)]
         outputs = []
+        told = [[] for _ in running]
+        heard = [threading.Event() for _ in running]
+
+        def read_errors(game, lines, spoke):
+            """Keeps what a game says; spoke is set at its first line, or at its end."""
+            for line in game.stderr:
+                lines.append(line.replace(b"\r\n", b"\n"))
+                spoke.set()
+            spoke.set()
+
         for stake, game in enumerate(running, 1):
             game.stdin.write(long_game(rounds, stake).encode())
             game.stdin.close()
             outputs.append(threading.Thread(target=game.stdout.read))
+            outputs.append(threading.Thread(target=read_errors, args=(game, told[stake - 1], heard[stake - 1])))
+            outputs[-2].start()
             outputs[-1].start()
         # The hold comes once every game has begun its log.
         deadline = time.monotonic() + 60
         while (not os.path.exists(path) or log(where).count(b"NAME:Guest") < games) and time.monotonic() < deadline:
             time.sleep(0.01)
-        with open(path, "ab") as holder:
-            fcntl.lockf(holder, fcntl.LOCK_EX)
-            time.sleep(1.5)
-        told = []
-        for game, output in zip(running, outputs):
-            told.append(game.stderr.read().replace(b"\r\n", b"\n"))
+        # Every game that still plays meets the hold at its next record, and gives up its log
+        # once its second is spent: the hold lasts until each has said so or ended.
+        with OfdLock(path, ARGS.lock_byte):
+            deadline = time.monotonic() + 120
+            for spoke in heard:
+                spoke.wait(max(0.0, deadline - time.monotonic()))
+        for output in outputs:
             output.join()
+        told = [b"".join(lines) for lines in told]
+        for game in running:
             game.stdout.close()
             game.stderr.close()
             self.assertEqual(game.wait(timeout=300), 0)

@@ -10,7 +10,7 @@ CR-to-LF input translation is off. Wine draws the console with cursor sequences 
 prompts are matched with those stripped.
 """
 import argparse
-import fcntl
+import contextlib
 import os
 import pty
 import random
@@ -25,6 +25,7 @@ import unittest
 
 # The tests run from the source tree: the module they share leaves no bytecode there.
 sys.dont_write_bytecode = True
+from lock_holder import OfdLock
 from long_game import HEADER, long_game
 
 ARGS = None
@@ -42,6 +43,7 @@ class Game:
         shutil.rmtree(folder, ignore_errors=True)
         os.makedirs(folder)
         self.screen = b""
+        self.status = None  # the program's wait status, once it has ended
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
             attrs = termios.tcgetattr(0)
@@ -99,6 +101,41 @@ class Game:
         forked child is the game's process: the emulator script and Wine exec into it."""
         os.kill(self.pid, signal.SIGINT)
 
+    def ended(self):
+        """Whether the program has ended, its terminal read or not."""
+        if self.status is None:
+            pid, status = os.waitpid(self.pid, os.WNOHANG)
+            if pid:
+                self.status = status
+        return self.status is not None
+
+    def terminal_full(self):
+        """Whether a process of the game's session, Wine's console host, is asleep in a write to
+        the game's terminal: the terminal holds all it can until the test reads it, and the
+        game waits in a write to its console."""
+        try:
+            with open(f"/proc/{self.pid}/stat", encoding="ascii") as f:
+                terminal = int(f.read().rsplit(")", 1)[1].split()[4])
+        except OSError:  # the game has ended
+            return False
+        for pid in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                with open(f"/proc/{pid}/stat", encoding="ascii", errors="replace") as f:
+                    if int(f.read().rsplit(")", 1)[1].split()[3]) != self.pid:
+                        continue
+                for tid in os.listdir(f"/proc/{pid}/task"):
+                    with open(f"/proc/{pid}/task/{tid}/stat", encoding="ascii", errors="replace") as f:
+                        state = f.read().rsplit(")", 1)[1].split()[0]
+                    with open(f"/proc/{pid}/task/{tid}/syscall", encoding="ascii") as f:
+                        call = f.read().split()
+                    # write(2) is call 1 on x86-64, its descriptor the first argument.
+                    if state == "S" and len(call) > 1 and call[0] == "1" and \
+                            os.stat(f"/proc/{pid}/fd/{int(call[1], 16)}").st_rdev == terminal:
+                        return True
+            except (OSError, ValueError, IndexError):  # a process that ended meanwhile
+                continue
+        return False
+
     def still_running_after(self, seconds):
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
@@ -112,20 +149,29 @@ class Game:
         """Reads to the end and returns the program's exit code."""
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline and self.read(0.2):
-            pid, status = os.waitpid(self.pid, os.WNOHANG)
-            if pid:
+            if self.ended():
                 while self.read(0.1):
                     pass
                 os.close(self.fd)
-                return os.waitstatus_to_exitcode(status)
-        os.kill(self.pid, signal.SIGKILL)
-        _, status = os.waitpid(self.pid, 0)
+                return os.waitstatus_to_exitcode(self.status)
+        if not self.ended():
+            os.kill(self.pid, signal.SIGKILL)
+            _, self.status = os.waitpid(self.pid, 0)
         os.close(self.fd)
-        return os.waitstatus_to_exitcode(status)
+        return os.waitstatus_to_exitcode(self.status)
 
     def log(self):
         with open(os.path.join(self.folder, "guess.txt"), "rb") as f:
             return f.read().replace(b"\r\n", b"\n").decode()
+
+
+def eventually(condition, what, seconds=60):
+    """Waits until condition() holds: the deadline is only for a fault."""
+    deadline = time.monotonic() + seconds
+    while not condition():
+        if time.monotonic() > deadline:
+            raise AssertionError(f"{what}: not within {seconds} s")
+        time.sleep(0.02)
 
 
 def work(name):
@@ -246,8 +292,7 @@ class WineTerminal(unittest.TestCase):
         # Another program takes the game's lock: the closing record waits for it no longer
         # than the grace; then the game says that the rest of it is not logged, as a Windows
         # game's write without the lock could tear another game's lines.
-        with open(os.path.join(game.folder, "guess.txt"), "ab") as holder:
-            fcntl.lockf(holder, fcntl.LOCK_EX | fcntl.LOCK_NB, 1, ARGS.lock_byte)
+        with OfdLock(os.path.join(game.folder, "guess.txt"), ARGS.lock_byte):
             game.ctrl_c()
             code = game.finish()
         shown = game.plain()
@@ -264,55 +309,44 @@ class WineTerminal(unittest.TestCase):
         most one bet more than it had logged and its log closed, or, with the lock held by
         another program, nothing logged after the header but the notice; never with status 0."""
         header = "\nNAME:Guest\nAGE:30\nAMOUNT: RS.500\n"
+        notice = b"guessinggame: guess.txt: another program holds its lock; the rest of this game is not logged\n"
         for label, held in (("lock_free", False), ("lock_held", True)):
             with self.subTest(label):
                 folder = work("typed_ahead_" + label)
                 errors = folder + ".stderr"
                 game = Game(ARGS.game, folder, stderr_to=errors)
+
+                def told():
+                    with open(errors, "rb") as f:
+                        return f.read().replace(b"\r\n", b"\n")
+
                 self.register(game)
                 game.wait_for("Guest,enter money to bet : RS.")
-                with open(os.path.join(game.folder, "guess.txt"), "ab") as holder:
-                    if held:
-                        fcntl.lockf(holder, fcntl.LOCK_EX | fcntl.LOCK_NB, 1, ARGS.lock_byte)
+                holder = OfdLock(os.path.join(game.folder, "guess.txt"), ARGS.lock_byte) if held else None
+                with holder or contextlib.nullcontext():
                     os.write(game.fd, b"1 7 y " * 300 + b"\r")
-                    bets = self.bets_once_logging_stops(game)
+                    # With the lock held, the game gives up its log, saying so, at its first bet.
+                    if held:
+                        eventually(lambda: notice in told(), "the game never gave up its log")
+                    eventually(game.terminal_full, "the game never waited in a write to its console")
+                    bets = game.log().count("BETAMOUNT")
                     game.ctrl_c()
-                    # Wine runs the console's handler on a thread that it starts a moment after
-                    # the signal: the terminal is read again once the handler has met the game
-                    # still waiting.
-                    time.sleep(1.0)
+                    # The terminal is read again only once the game has ended: Wine runs the
+                    # console's handler on a thread that it starts a moment after the signal,
+                    # and the handler must meet the game still waiting in its write.
+                    eventually(game.ended, "the game never ended")
                     code = game.finish()
-                with open(errors, "rb") as f:
-                    told = f.read().replace(b"\r\n", b"\n")
                 log = game.log()
                 self.assertEqual(code, STATUS_CONTROL_C_EXIT & 0xFF)
                 if held:
-                    self.assertEqual(told, b"guessinggame: guess.txt: another program holds its lock; "
-                                           b"the rest of this game is not logged\n")
+                    self.assertEqual(told(), notice)
                     self.assertEqual(log, header)
                 else:
                     self.assertTrue(log.startswith(header), log)
                     self.assertLessEqual(log.count("BETAMOUNT"), bets + 1, log)
                     self.assertLess(log.count("BETAMOUNT"), 300, log)
                     self.assertEqual(log.count("CURRENT AMOUNT IN HAND: RS."), 1, log)
-                    self.assertEqual(told, b"")
-
-    @staticmethod
-    def bets_once_logging_stops(game, seconds=60):
-        """Waits, reading nothing from the terminal, until the game's log has not grown for a
-        second (the game waits in a write to its console, or has given up its log); then the
-        bets it logged."""
-        path = os.path.join(game.folder, "guess.txt")
-        size, since = -1, time.monotonic()
-        deadline = time.monotonic() + seconds
-        while time.monotonic() < deadline:
-            now = os.path.getsize(path)
-            if now != size:
-                size, since = now, time.monotonic()
-            elif time.monotonic() - since > 1.0:
-                return game.log().count("BETAMOUNT")
-            time.sleep(0.05)
-        raise AssertionError("the game's log never stopped growing")
+                    self.assertEqual(told(), b"")
 
     def test_names_in_any_script_show_and_log_as_typed(self):
         cases = [
