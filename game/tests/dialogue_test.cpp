@@ -118,13 +118,15 @@ TEST_P(Held, WaitsForEnterWhereSomebodyIsThere) {
     pipe_ends from_game = make_pipe();
     const descriptor full(c.console_lost ? open("/dev/full", O_WRONLY | O_CLOEXEC) : -1);
     ASSERT_TRUE(to_game.read.is_open() && from_game.read.is_open() && (full.is_open() || !c.console_lost));
+    // The input is in the pipe before the game starts: a game that ends at once, as one whose
+    // console is lost does, may be gone before a write made after its start.
+    ASSERT_EQ(send(to_game.write.get(), c.input), 0);
     const pid_t pid = start({.in = to_game.read.get(),
                              .out = c.console_lost ? full.get() : from_game.write.get(),
                              .err = from_game.write.get(),
                              .args = {"--hold"}});
     to_game.read.reset();
     from_game.write.reset();
-    ASSERT_EQ(send(to_game.write.get(), c.input), 0);
     std::string shown;
     if (c.interrupted) {
         shown = read_from(from_game.read.get(), c.last);
