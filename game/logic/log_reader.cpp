@@ -245,6 +245,8 @@ inline const char* log_reader::bet_line(const char* line, const char* at, const 
 // `guessinggame_history_bench 512 OTHER`, OTHER this tree built without the call in read_line:
 // each run times the two side by side, in turn, medians of five after one that warms the page
 // cache; both built with the bench preset, on a virtual AMD EPYC shared with other builds).
+// Without it --history is about eight times as fast as the benchmark's awk sum (mawk), with it
+// ten times.
 // Its digits are read one at a time, by read_digits, as read_line reads them.
 inline const char* log_reader::rounds(const char* at, const char* const end) {
     // The longest round read here: every label that it compares then lies within the lines read.
