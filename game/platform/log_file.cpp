@@ -42,8 +42,15 @@ std::streambuf::int_type log_file::overflow(int_type c) {
 // Inline, as only record takes the lock, on the way of every record.
 inline bool log_file::lock() {
     if (!locking_) return false;
-    const lock_state state = try_lock();
+    const lock_state state = try_lock_or_fail();
     return state == lock_state::had || (state == lock_state::held && wait_for_lock());
+}
+
+log_file::lock_state log_file::try_lock_or_fail() {
+    std::error_code why;
+    const lock_state state = try_lock(why);
+    if (state == lock_state::failed) fail(why, "the rest of this game is not recorded");
+    return state;
 }
 
 bool log_file::wait_for_lock() {
@@ -63,7 +70,7 @@ bool log_file::wait_for_lock() {
         }
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(lock_left_).count();
         pause(static_cast<int>(std::min<decltype(left)>(left, lock_retry_ms)));
-        const lock_state state = try_lock();
+        const lock_state state = try_lock_or_fail();
         const auto now = clock::now();
         // A file that changed meanwhile had records of other games written: the lock was theirs
         // for each, and the time no other program's. So it is for a record's first second, and

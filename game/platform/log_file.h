@@ -51,8 +51,10 @@ protected:
 
 private:
     // What a try of the log's lock finds: had (to be given back with unlock), held by another
-    // program for now, or none to be had on this file (a file system without locks).
-    enum class lock_state { had, held, none };
+    // program for now, none to be had on this file (a file system without locks), or failed,
+    // where a system that cannot tell its records apart without the lock refuses it for another
+    // reason.
+    enum class lock_state { had, held, none, failed };
     // How long a wait for the lock sleeps between tries.
     static constexpr int lock_retry_ms = 10;
 
@@ -60,6 +62,8 @@ private:
     bool record(std::string_view text);
     // Takes the log's lock, unless this game has given up on it: true once had.
     bool lock();
+    // One try of the log's lock; one that failed fails the log.
+    lock_state try_lock_or_fail();
     // Waits for the lock that another program holds, within what is left of the game's time for
     // it: true once had. A stretch in which the file changed was other games' records, and costs
     // none of that time, in a record's first second and before an interruption.
@@ -78,8 +82,8 @@ private:
     // What the game does once it has given up waiting for the lock: tells it, and writes the
     // rest of its records without it, or none.
     void lock_given_up();
-    // One try of the log's lock, which never waits.
-    [[nodiscard]] lock_state try_lock() const noexcept;
+    // One try of the log's lock, which never waits; why, where it failed.
+    [[nodiscard]] lock_state try_lock(std::error_code& why) const noexcept;
     void unlock() const noexcept;
     // The file's size now, which every record of another game changes; -1 where it cannot be told.
     [[nodiscard]] long long file_size() const noexcept;
