@@ -44,6 +44,11 @@ public:
 
     // How long a game waits for a lock that another program holds, all its records together.
     static constexpr int lock_budget_ms = 1000;
+    // How long a game's waits may last while other games' records are written, before they
+    // count as waits for another program: at most this at a time, each record the game writes
+    // giving back others_per_record_ms of it.
+    static constexpr int others_budget_ms = 2000;
+    static constexpr int others_per_record_ms = 10;
 
 protected:
     std::streamsize xsputn(const char* s, std::streamsize n) override;
@@ -66,7 +71,8 @@ private:
     lock_state try_lock_or_fail();
     // Waits for the lock that another program holds, within what is left of the game's time for
     // it: true once had. A stretch in which the file changed was other games' records, and costs
-    // none of that time, in a record's first second and before an interruption.
+    // none of that time, in a record's first second, before an interruption and while the time
+    // for other games' records lasts.
     bool wait_for_lock();
     // Fails the log: it is closed and nothing more is written.
     void fail(std::error_code why, std::string_view consequence);
@@ -99,6 +105,8 @@ private:
     // What is left of the game's time for waiting for another program's lock, cut to the grace
     // once an interruption is seen (cut_).
     std::chrono::steady_clock::duration lock_left_ = std::chrono::milliseconds(lock_budget_ms);
+    // What is left of the time for waiting while other games' records are written.
+    std::chrono::steady_clock::duration others_left_ = std::chrono::milliseconds(others_budget_ms);
     bool cut_ = false;
 };
 
