@@ -94,6 +94,8 @@ public:
     // The test's ends of the game's input and of its stderr, which the test reads only in wait.
     [[nodiscard]] int input_fd() const { return input_.get(); }
     [[nodiscard]] int errors_fd() const { return errors_.get(); }
+    // Reads what the console has for now, so that a game that shows much never waits for the test.
+    void read_console() { take(console_.get(), shown_); }
     // Whether the game has told something on stderr that the test has not read yet.
     [[nodiscard]] bool telling() const { return pipe_held(errors_.get()) > 0; }
     // Whether the game, its input all read and no signal left for it to take, sleeps: between
@@ -451,7 +453,7 @@ struct holds {
     std::optional<int> let_goes_before_told;  // none: the game told nothing while it held
     int lines = 0;                            // the lines it appended
 };
-holds hold_just_in_time(const game& g, const byte_holder& byte, milliseconds hold, int appending = -1,
+holds hold_just_in_time(game& g, const byte_holder& byte, milliseconds hold, int appending = -1,
                         std::deque<std::string>* answers = nullptr) {
     constexpr int most = 6;
     holds got;
@@ -461,6 +463,7 @@ holds hold_just_in_time(const game& g, const byte_holder& byte, milliseconds hol
             answers->pop_front();
         }
         for (const auto until = clock::now() + hold; !got.let_goes_before_told && clock::now() < until;) {
+            g.read_console();
             if (g.telling()) got.let_goes_before_told = let_goes;
             if (appending >= 0) {
                 EXPECT_EQ(write(appending, "OTHER\n", 6), 6);
@@ -475,8 +478,10 @@ holds hold_just_in_time(const game& g, const byte_holder& byte, milliseconds hol
         // F_OFD_SETLKW waits while the game still holds it. Asked more often than eventually
         // asks, so that few of the game's records slip through before the byte is taken back.
         for (const auto limit = clock::now() + wait_limit;
-             byte.file_size() == before && state_of(proc_of(g.pid())).state != 'Z' && clock::now() < limit;)
+             byte.file_size() == before && state_of(proc_of(g.pid())).state != 'Z' && clock::now() < limit;) {
+            g.read_console();
             std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
         byte.take();
     }
     byte.let_go();
