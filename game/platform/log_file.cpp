@@ -42,20 +42,21 @@ std::streambuf::int_type log_file::overflow(int_type c) {
 // Inline, as only record takes the lock, on the way of every record.
 inline bool log_file::lock() {
     if (!locking_) return false;
-    const lock_state state = try_lock_or_fail();
+    const lock_state state = try_lock();
     return state == lock_state::had || (state == lock_state::held && wait_for_lock());
-}
-
-log_file::lock_state log_file::try_lock_or_fail() {
-    std::error_code why;
-    const lock_state state = try_lock(why);
-    if (state == lock_state::failed) fail(why, "the rest of this game is not recorded");
-    return state;
 }
 
 bool log_file::wait_for_lock() {
     using clock = std::chrono::steady_clock;
     const auto started = clock::now();
+    // Games that keep the lock busy wait for each other's records all game long, a little for
+    // each: each record written since the last wait gives back some of the time for them.
+    // (Counted here, not with each record, which is on the game's every round's way.)
+    constexpr unsigned refill_most = others_budget_ms / others_per_record_ms;
+    others_left_ = std::min<clock::duration>(
+        others_left_ + std::min(records_since_wait_, refill_most) * std::chrono::milliseconds(others_per_record_ms),
+        std::chrono::milliseconds(others_budget_ms));
+    records_since_wait_ = 0;
     long long size = file_size();
     for (auto last = started;;) {
         // An interruption cuts what is left to the grace, from the moment it is seen.
@@ -70,7 +71,7 @@ bool log_file::wait_for_lock() {
         }
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(lock_left_).count();
         pause(static_cast<int>(std::min<decltype(left)>(left, lock_retry_ms)));
-        const lock_state state = try_lock_or_fail();
+        const lock_state state = try_lock();
         const auto now = clock::now();
         // A file that changed meanwhile had records of other games written: the lock was theirs
         // for each, and the time no other program's. So it is for a record's first second, only
@@ -96,11 +97,7 @@ bool log_file::record(std::string_view text) {
     const std::error_code error = append(text);
     if (locked) unlock();
     if (!error) {
-        // Games that keep the lock busy wait for each other's records all game long, a little
-        // for each: each record gives back some of the time for them.
-        others_left_ = std::min<std::chrono::steady_clock::duration>(
-            others_left_ + std::chrono::milliseconds(others_per_record_ms),
-            std::chrono::milliseconds(others_budget_ms));
+        ++records_since_wait_;
         return true;
     }
     fail(error, error == platform_error::stalled ? "the rest of this game, its closing line with it, is not recorded"

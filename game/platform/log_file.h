@@ -57,8 +57,8 @@ protected:
 private:
     // What a try of the log's lock finds: had (to be given back with unlock), held by another
     // program for now, none to be had on this file (a file system without locks), or failed,
-    // where a system that cannot tell its records apart without the lock refuses it for another
-    // reason.
+    // where a system whose appends are whole only under the lock refuses it for another reason:
+    // the try has then failed the log.
     enum class lock_state { had, held, none, failed };
     // How long a wait for the lock sleeps between tries.
     static constexpr int lock_retry_ms = 10;
@@ -67,8 +67,6 @@ private:
     bool record(std::string_view text);
     // Takes the log's lock, unless this game has given up on it: true once had.
     bool lock();
-    // One try of the log's lock; one that failed fails the log.
-    lock_state try_lock_or_fail();
     // Waits for the lock that another program holds, within what is left of the game's time for
     // it: true once had. A stretch in which the file changed was other games' records, and costs
     // none of that time, in a record's first second, before an interruption and while the time
@@ -88,8 +86,8 @@ private:
     // What the game does once it has given up waiting for the lock: tells it, and writes the
     // rest of its records without it, or none.
     void lock_given_up();
-    // One try of the log's lock, which never waits; why, where it failed.
-    [[nodiscard]] lock_state try_lock(std::error_code& why) const noexcept;
+    // One try of the log's lock, which never waits. One that failed has failed the log.
+    [[nodiscard]] lock_state try_lock();
     void unlock() const noexcept;
     // The file's size now, which every record of another game changes; -1 where it cannot be told.
     [[nodiscard]] long long file_size() const noexcept;
@@ -105,8 +103,10 @@ private:
     // What is left of the game's time for waiting for another program's lock, cut to the grace
     // once an interruption is seen (cut_).
     std::chrono::steady_clock::duration lock_left_ = std::chrono::milliseconds(lock_budget_ms);
-    // What is left of the time for waiting while other games' records are written.
+    // What is left of the time for waiting while other games' records are written, as of the
+    // last wait, and the records written since, which each give back some of it at the next.
     std::chrono::steady_clock::duration others_left_ = std::chrono::milliseconds(others_budget_ms);
+    unsigned records_since_wait_ = 0;
     bool cut_ = false;
 };
 

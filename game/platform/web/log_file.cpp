@@ -23,7 +23,7 @@ void log_file::close_file() noexcept {
     fd_ = -1;
 }
 
-log_file::lock_state log_file::try_lock(std::error_code& /*why*/) const noexcept {
+log_file::lock_state log_file::try_lock() {
     switch (web::log_try_lock(fd_)) {
         case 0: return lock_state::had;
         case 1: return lock_state::held;

@@ -83,7 +83,7 @@ void log_file::close_file() noexcept {
 // Only a file that has no locks at all is written without one; a lock refused for any other
 // reason (a cancel, a handle gone bad) fails the log, as an append outside it could tear other
 // games' records.
-log_file::lock_state log_file::try_lock(std::error_code& why) const noexcept {
+log_file::lock_state log_file::try_lock() {
     OVERLAPPED at = lock_place();
     if (LockFileEx(handle_of(fd_), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, lock_length_low,
                    lock_length_high, &at))
@@ -92,7 +92,7 @@ log_file::lock_state log_file::try_lock(std::error_code& why) const noexcept {
         case ERROR_LOCK_VIOLATION: return lock_state::held;
         case ERROR_NOT_SUPPORTED:
         case ERROR_INVALID_FUNCTION: return lock_state::none;
-        default: why = errno_code(errno_of(error)); return lock_state::failed;
+        default: fail(errno_code(errno_of(error)), "the rest of this game is not recorded"); return lock_state::failed;
     }
 }
 
