@@ -408,7 +408,17 @@ TEST_P(Interrupted, EndsTheGameAtItsNextQuestion) {
         in, console, log, [] {}, [] { return 0; }, [&watching] { return watching.interrupted(); });
     p.game();
     EXPECT_EQ(log.str(), c.log);
-    const std::string shown = fold_rules(watching.str());
+    // No question follows the one that the interruption came at.
+    const std::string& all = watching.str();
+    std::size_t at = 0;
+    for (int k = 0; k < c.k && at != std::string::npos; ++k) at = all.find(c.prompt, k == 0 ? 0 : at + 1);
+    ASSERT_NE(at, std::string::npos) << all;
+    const std::string after = all.substr(at + c.prompt.size());
+    for (const std::string& question :
+         {std::string("Enter your name : "), std::string("Enter age : "),
+          std::string("Enter Deposit money to play game : RS."), stake_prompt, number_prompt, again})
+        EXPECT_EQ(after.find(question), std::string::npos) << question << " asked after the interruption:\n" << after;
+    const std::string shown = fold_rules(all);
     if (c.farewell.empty())
         EXPECT_EQ(shown.find(farewell_line()), std::string::npos) << shown;
     else
@@ -416,6 +426,7 @@ TEST_P(Interrupted, EndsTheGameAtItsNextQuestion) {
 }
 
 const interruption interruptions[] = {
+    {"AtTheEnter", "\nPRESS \"ENTER\n", 1, "", ""},
     {"AtTheName", "Enter your name : ", 1, "", ""},
     {"AtTheAge", "Enter age : ", 1, "", ""},
     {"AtTheThirdStake", stake_prompt, 3, two_lost + "BETAMOUNT3:1\nCURRENT AMOUNT IN HAND: RS.498\n", "498"},

@@ -49,6 +49,14 @@ inline bool log_file::lock() {
 bool log_file::wait_for_lock() {
     using clock = std::chrono::steady_clock;
     const auto started = clock::now();
+    // Games that keep the lock busy wait for each other's records all game long, a little for
+    // each: each record written since the last wait gives back some of the time for them.
+    // (Counted here, not with each record, which is on the game's every round's way.)
+    constexpr unsigned refill_most = others_budget_ms / others_per_record_ms;
+    others_left_ = std::min<clock::duration>(
+        others_left_ + std::min(records_since_wait_, refill_most) * std::chrono::milliseconds(others_per_record_ms),
+        std::chrono::milliseconds(others_budget_ms));
+    records_since_wait_ = 0;
     long long size = file_size();
     for (auto last = started;;) {
         // An interruption cuts what is left to the grace, from the moment it is seen.
@@ -66,12 +74,15 @@ bool log_file::wait_for_lock() {
         const lock_state state = try_lock();
         const auto now = clock::now();
         // A file that changed meanwhile had records of other games written: the lock was theirs
-        // for each, and the time no other program's. So it is for a record's first second, and
-        // only until an interruption, which nothing keeps waiting longer than the grace.
+        // for each, and the time no other program's. So it is for a record's first second, only
+        // until an interruption, which nothing keeps waiting longer than the grace, and only as
+        // long as the game's time for other games' records lasts: a program that holds the lock
+        // and keeps writing would otherwise slow every record by up to a second.
         const long long size_now = file_size();
-        const bool others_wrote =
-            !cut_ && size_now >= 0 && size_now != size && now - started < std::chrono::milliseconds(lock_budget_ms);
-        if (!others_wrote) lock_left_ -= now - last;
+        const bool others_wrote = !cut_ && size_now >= 0 && size_now != size &&
+                                  now - started < std::chrono::milliseconds(lock_budget_ms) &&
+                                  others_left_ > clock::duration::zero();
+        (others_wrote ? others_left_ : lock_left_) -= now - last;
         size = size_now;
         last = now;
         if (state != lock_state::held) return state == lock_state::had;
@@ -85,7 +96,10 @@ bool log_file::record(std::string_view text) {
     if (!is_open()) return false;
     const std::error_code error = append(text);
     if (locked) unlock();
-    if (!error) return true;
+    if (!error) {
+        ++records_since_wait_;
+        return true;
+    }
     fail(error, error == platform_error::stalled ? "the rest of this game, its closing line with it, is not recorded"
                                                  : "the rest of this game is not recorded");
     return false;

@@ -44,6 +44,11 @@ public:
 
     // How long a game waits for a lock that another program holds, all its records together.
     static constexpr int lock_budget_ms = 1000;
+    // How long a game's waits may last while other games' records are written, before they
+    // count as waits for another program: at most this at a time, each record the game writes
+    // giving back others_per_record_ms of it.
+    static constexpr int others_budget_ms = 2000;
+    static constexpr int others_per_record_ms = 10;
 
 protected:
     std::streamsize xsputn(const char* s, std::streamsize n) override;
@@ -51,8 +56,10 @@ protected:
 
 private:
     // What a try of the log's lock finds: had (to be given back with unlock), held by another
-    // program for now, or none to be had on this file (a file system without locks).
-    enum class lock_state { had, held, none };
+    // program for now, none to be had on this file (a file system without locks), or failed,
+    // where a system whose appends are whole only under the lock refuses it for another reason:
+    // the try has then failed the log.
+    enum class lock_state { had, held, none, failed };
     // How long a wait for the lock sleeps between tries.
     static constexpr int lock_retry_ms = 10;
 
@@ -62,7 +69,8 @@ private:
     bool lock();
     // Waits for the lock that another program holds, within what is left of the game's time for
     // it: true once had. A stretch in which the file changed was other games' records, and costs
-    // none of that time, in a record's first second and before an interruption.
+    // none of that time, in a record's first second, before an interruption and while the time
+    // for other games' records lasts.
     bool wait_for_lock();
     // Fails the log: it is closed and nothing more is written.
     void fail(std::error_code why, std::string_view consequence);
@@ -78,8 +86,8 @@ private:
     // What the game does once it has given up waiting for the lock: tells it, and writes the
     // rest of its records without it, or none.
     void lock_given_up();
-    // One try of the log's lock, which never waits.
-    [[nodiscard]] lock_state try_lock() const noexcept;
+    // One try of the log's lock, which never waits. One that failed has failed the log.
+    [[nodiscard]] lock_state try_lock();
     void unlock() const noexcept;
     // The file's size now, which every record of another game changes; -1 where it cannot be told.
     [[nodiscard]] long long file_size() const noexcept;
@@ -95,6 +103,10 @@ private:
     // What is left of the game's time for waiting for another program's lock, cut to the grace
     // once an interruption is seen (cut_).
     std::chrono::steady_clock::duration lock_left_ = std::chrono::milliseconds(lock_budget_ms);
+    // What is left of the time for waiting while other games' records are written, as of the
+    // last wait, and the records written since, which each give back some of it at the next.
+    std::chrono::steady_clock::duration others_left_ = std::chrono::milliseconds(others_budget_ms);
+    unsigned records_since_wait_ = 0;
     bool cut_ = false;
 };
 

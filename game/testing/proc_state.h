@@ -62,6 +62,16 @@ struct proc_state {
     return state_of(proc).wchan.find(where) != std::string::npos;
 }
 
+// Whether a signal sent to the process or thread waits to be taken: one that it has neither
+// taken yet nor blocks stays so only until it next runs.
+[[nodiscard]] inline bool signal_waiting(const std::string& proc) {
+    std::ifstream status(proc + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("SigPnd:") || line.starts_with("ShdPnd:"))
+            if (line.find_first_not_of("0\t ", line.find(':') + 1) != std::string::npos) return true;
+    return false;
+}
+
 // How many bytes the pipe that fd is an end of holds, and whether that is all it can hold.
 [[nodiscard]] inline int pipe_held(int fd) noexcept {
     int held = 0;

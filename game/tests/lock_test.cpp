@@ -23,6 +23,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstddef>
+#include <deque>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -90,6 +91,19 @@ public:
     game& operator=(game&&) = delete;
 
     [[nodiscard]] pid_t pid() const { return pid_; }
+    // The test's ends of the game's input and of its stderr, which the test reads only in wait.
+    [[nodiscard]] int input_fd() const { return input_.get(); }
+    [[nodiscard]] int errors_fd() const { return errors_.get(); }
+    // Reads what the console has for now, so that a game that shows much never waits for the test.
+    void read_console() { take(console_.get(), shown_); }
+    // Whether the game has told something on stderr that the test has not read yet.
+    [[nodiscard]] bool telling() const { return pipe_held(errors_.get()) > 0; }
+    // Whether the game, its input all read and no signal left for it to take, sleeps: between
+    // an answer or an interruption and its next record the game waits for nothing but the lock.
+    [[nodiscard]] bool waits_for_the_lock() const {
+        const std::string proc = proc_of(pid_);
+        return pipe_held(input_.get()) == 0 && !signal_waiting(proc) && asleep(proc);
+    }
     [[nodiscard]] bool type(std::string_view text) const { return send(input_.get(), text) == 0; }
     void end_input() { input_.reset(); }
     // Reads the console until it holds `until`, or for a while at most.
@@ -427,49 +441,60 @@ private:
     descriptor fd_;
 };
 
-// A holder that keeps the byte for just under the second that a record may wait for it on its
-// own, then lets it go for one record and takes it back at once, over and over: a game that
-// waited a second a record for it would wait that long for every record.
-class just_in_time_holder {
-public:
-    explicit just_in_time_holder(const fs::path& file) : byte_(file) {
-        byte_.take();
-        thread_.emplace([this] { hold(); });
-    }
-    ~just_in_time_holder() {
-        done_ = true;
-        thread_.reset();
-    }
-    just_in_time_holder(const just_in_time_holder&) = delete;
-    just_in_time_holder& operator=(const just_in_time_holder&) = delete;
-    just_in_time_holder(just_in_time_holder&&) = delete;
-    just_in_time_holder& operator=(just_in_time_holder&&) = delete;
-
-private:
-    void hold() {
-        while (!done_) {
-            for (const auto until = clock::now() + milliseconds(900); !done_ && clock::now() < until;)
-                std::this_thread::sleep_for(milliseconds(1));
-            const off_t before = byte_.file_size();
-            byte_.let_go();
-            // Taken back as soon as a record has been written under the lock; F_OFD_SETLKW waits
-            // while the game still holds it.
-            while (!done_ && byte_.file_size() == before) std::this_thread::sleep_for(std::chrono::microseconds(100));
-            byte_.take();
-        }
-        byte_.let_go();
-    }
-
-    byte_holder byte_;
-    std::atomic<bool> done_{false};
-    std::optional<joining_thread> thread_;
+// Another program that holds the byte for `hold` at a time, then lets it go for one record of the
+// game's and takes it back at once, over and over, the byte taken by the test to begin with:
+// a game that waited up to a second a record for it would wait that long for every record.
+// Where `appending` is given, it appends a line to the log every few milliseconds while it holds
+// the byte, as a crowd of games keeps the lock busy with records. Where answers are given, it
+// types the first that is left as each hold begins, so that each let-go is for the one record
+// that it asks for. It stops once the game tells something on stderr, or once it has let go six
+// times, and lets go for good.
+struct holds {
+    std::optional<int> let_goes_before_told;  // none: the game told nothing while it held
+    int lines = 0;                            // the lines it appended
 };
+holds hold_just_in_time(game& g, const byte_holder& byte, milliseconds hold, int appending = -1,
+                        std::deque<std::string>* answers = nullptr) {
+    constexpr int most = 6;
+    holds got;
+    for (int let_goes = 0;; ++let_goes) {
+        if (answers != nullptr && !answers->empty()) {
+            EXPECT_TRUE(g.type(answers->front()));
+            answers->pop_front();
+        }
+        for (const auto until = clock::now() + hold; !got.let_goes_before_told && clock::now() < until;) {
+            g.read_console();
+            if (g.telling()) got.let_goes_before_told = let_goes;
+            if (appending >= 0) {
+                EXPECT_EQ(write(appending, "OTHER\n", 6), 6);
+                ++got.lines;
+            }
+            std::this_thread::sleep_for(milliseconds(appending >= 0 ? 5 : 1));
+        }
+        if (got.let_goes_before_told || let_goes == most) break;
+        const off_t before = byte.file_size();
+        byte.let_go();
+        // Taken back as soon as a record has been written under the lock, or the game has ended;
+        // F_OFD_SETLKW waits while the game still holds it. Asked more often than eventually
+        // asks, so that few of the game's records slip through before the byte is taken back.
+        for (const auto limit = clock::now() + wait_limit;
+             byte.file_size() == before && state_of(proc_of(g.pid())).state != 'Z' && clock::now() < limit;) {
+            g.read_console();
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        byte.take();
+    }
+    byte.let_go();
+    return got;
+}
 
 // The game waits for the lock one second in all, whatever the records: a holder that lets go
-// just in time for each record costs it a second once, not one each time. The game then says
-// once that another program holds its lock, and writes the rest of its records without it, each
-// whole. Its 901 records would take it some fourteen minutes if each waited its second; the test
-// gives it 30 seconds.
+// just in time for each record costs it a second once, not one each time. With holds of 750 ms,
+// the first taken while the game waits at its first question, the game says so in the holder's
+// second hold: not in its first (the game's second is no shorter, nor cut to the grace without an
+// interruption), and not later (the second is no longer). It then writes the rest of its records
+// without the lock, each whole. Its 901 records would take it some eleven minutes if each
+// waited its 750 ms.
 TEST_F(Lock, AHolderThatLetsGoJustInTimeCostsAGameOneSecondInAll) {
     const std::string script = long_game(300);
     const fs::path clean = dir_ / "clean";
@@ -480,25 +505,73 @@ TEST_F(Lock, AHolderThatLetsGoJustInTimeCostsAGameOneSecondInAll) {
         g.end_input();
         ASSERT_TRUE(ends_as(g.wait(), std::nullopt));
     }
-    std::ofstream(dir_ / "guess.txt").flush();
-    std::string told;
-    {
-        const just_in_time_holder holder(dir_ / "guess.txt");
-        game g(dir_);
-        ASSERT_TRUE(g.type(script));
-        g.end_input();
-        EXPECT_TRUE(ends_as(g.wait(), std::nullopt));
-        told = g.told();
-    }
-    EXPECT_EQ(told, told_held);
+    const byte_holder byte(dir_ / "guess.txt");
+    game g(dir_);
+    ASSERT_TRUE(g.show_until("PRESS")) << g.shown();
+    byte.take();
+    ASSERT_TRUE(g.type(script));
+    g.end_input();
+    const holds held = hold_just_in_time(g, byte, milliseconds(750));
+    EXPECT_TRUE(ends_as(g.wait(), std::nullopt));
+    EXPECT_EQ(held.let_goes_before_told, 1);
+    EXPECT_EQ(g.told(), told_held);
     EXPECT_EQ(log_text(), log_text(clean));
 }
 
+// A holder that keeps writing while it holds the lock looks like other games' records, which
+// cost a game none of its second, but only two seconds at a time, each record giving back 10 ms
+// of them: such a holder that lets go for each record costs the game those seconds and its
+// second, not up to a second a record. With holds of 900 ms, each within a record's first second
+// and each for one answer's record, the first three holds take the game's two seconds for other
+// games' records and some of its own second, and the fourth the rest: the game says so in that
+// one. It writes the rest of its records, each whole, without the lock.
+TEST_F(Lock, AHolderThatKeepsWritingCostsAGameItsTimeForOtherGamesOnce) {
+    constexpr int rounds = 10;
+    const std::string script = long_game(rounds);
+    // One answer a record: the opening four lines, then each round's stake, and its number with
+    // the answer to play again.
+    std::deque<std::string> answers;
+    for (std::size_t at = 0, line = 0; at < script.size(); ++line) {
+        const std::size_t end = script.find('\n', at) + 1;
+        if (line == 0 || (line >= 4 && line % 3 != 0))
+            answers.push_back(script.substr(at, end - at));
+        else
+            answers.back() += script.substr(at, end - at);
+        at = end;
+    }
+    ASSERT_EQ(answers.size(), 1U + 2U * rounds);
+    const fs::path clean = dir_ / "clean";
+    fs::create_directory(clean);
+    {
+        game g(clean);
+        ASSERT_TRUE(g.type(script));
+        g.end_input();
+        ASSERT_TRUE(ends_as(g.wait(), std::nullopt));
+    }
+    const fs::path file = dir_ / "guess.txt";
+    const byte_holder byte(file);
+    const descriptor appending(open(file.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+    ASSERT_TRUE(appending.is_open());
+    game g(dir_);
+    ASSERT_TRUE(g.show_until("PRESS")) << g.shown();
+    byte.take();
+    const holds held = hold_just_in_time(g, byte, milliseconds(900), appending.get(), &answers);
+    for (const std::string& answer : answers) ASSERT_TRUE(g.type(answer));
+    g.end_input();
+    EXPECT_TRUE(ends_as(g.wait(), std::nullopt));
+    EXPECT_EQ(held.let_goes_before_told, 3);
+    EXPECT_EQ(g.told(), told_held);
+    std::string log = log_text();
+    EXPECT_EQ(count(log, "OTHER\n"), static_cast<std::size_t>(held.lines));
+    for (auto at = log.find("OTHER\n"); at != std::string::npos; at = log.find("OTHER\n", at)) log.erase(at, 6);
+    EXPECT_EQ(log, log_text(clean));
+}
+
 // Other games' records cost a game none of its second: a writer of the test's own holds the
-// lock 800 ms at a time, writing a line every few milliseconds meanwhile, as a crowd of games
+// lock 600 ms at a time, writing a line every few milliseconds meanwhile, as a crowd of games
 // keeps it busy, and lets it go between. Each of the game's records comes just as the writer has
-// taken the lock: the game waits for it more than two seconds in all, says nothing, and writes
-// every record, each whole.
+// taken the lock: the game waits for it more than its second in all (and less than its two
+// seconds for other games' records), says nothing, and writes every record, each whole.
 TEST_F(Lock, OtherGamesRecordsCostNoneOfTheWait) {
     const fs::path file = dir_ / "guess.txt";
     std::ofstream(file).flush();
@@ -514,7 +587,7 @@ TEST_F(Lock, OtherGamesRecordsCostNoneOfTheWait) {
             while (!done) {
                 byte.take();
                 ++taken;
-                for (const auto until = clock::now() + milliseconds(800); !done && clock::now() < until;) {
+                for (const auto until = clock::now() + milliseconds(600); !done && clock::now() < until;) {
                     EXPECT_EQ(write(appending.get(), "OTHER\n", 6), 6);
                     ++lines;
                     std::this_thread::sleep_for(milliseconds(5));
@@ -549,10 +622,11 @@ TEST_F(Lock, OtherGamesRecordsCostNoneOfTheWait) {
     EXPECT_EQ(log, header500 + "BETAMOUNT1:100\nLOST RS.100\nAMOUNT: RS.400\nCURRENT AMOUNT IN HAND: RS.400\n");
 }
 
-// A writer that never lets the lock go, though it writes all the while, keeps a record no
-// longer than two seconds: its first second is taken for other games' records, the next is the
-// game's one second for the lock. The game then says so and writes the rest without it.
-TEST_F(Lock, AWriterThatNeverLetsGoHoldsARecordUpForTwoSecondsAtMost) {
+// A writer that never lets the lock go, though it writes all the while, holds a record up only
+// for its first second, taken for other games' records, and then the game's one second for the
+// lock, not for as long as it writes (it writes until the game has ended). The game then says so
+// and writes the rest without it.
+TEST_F(Lock, AWriterThatNeverLetsGoIsWaitedForUntilTheGameGivesUpOnIt) {
     const fs::path file = dir_ / "guess.txt";
     std::ofstream(file).flush();
     const descriptor appending(open(file.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
@@ -582,31 +656,48 @@ TEST_F(Lock, AWriterThatNeverLetsGoHoldsARecordUpForTwoSecondsAtMost) {
     EXPECT_EQ(log, header500 + "BETAMOUNT1:100\nLOST RS.100\nAMOUNT: RS.400\nCURRENT AMOUNT IN HAND: RS.400\n");
 }
 
+// A game at its first stake prompt, its header logged, and the byte that games lock then taken
+// by the test: the game's next record meets it.
+class LockTakenAtTheStake : public Lock {
+protected:
+    void SetUp() override {
+        Lock::SetUp();
+        byte_.emplace(dir_ / "guess.txt");
+        game_.emplace(dir_);
+        ASSERT_TRUE(game_->type("\nGuest\n30\n500\n"));
+        ASSERT_TRUE(game_->show_until(stake_prompt)) << game_->shown();
+        byte_->take();
+    }
+    void TearDown() override {
+        game_.reset();
+        byte_.reset();
+        Lock::TearDown();
+    }
+
+    std::optional<byte_holder> byte_;
+    std::optional<game> game_;
+};
+
 struct short_hold {
     const char* name;
     int sig;  // 0: none; else it comes at the stake prompt, and only the closing record waits
-    milliseconds hold;
 };
 
-class HeldForLessThanTheWait : public testing::WithParamInterface<short_hold>, public Lock {};
+class HeldForLessThanTheWait : public testing::WithParamInterface<short_hold>, public LockTakenAtTheStake {};
 
-// A lock held for less than the game may still wait for it (a second, and the grace of half a
-// second after an interruption) is waited for: the record is written under it, nothing is
-// told, and the lock is given back with the record, while the game waits at its next prompt.
+// A lock let go as soon as the game is seen waiting for it, far sooner than the game gives up
+// (a second, and the grace of half a second after an interruption), is waited for: the record
+// is written under it, nothing is told, and the lock is given back with the record, while the
+// game waits at its next prompt.
 TEST_P(HeldForLessThanTheWait, IsWaitedForAndGivenBackWithTheRecord) {
     const short_hold& c = GetParam();
-    const fs::path file = dir_ / "guess.txt";
-    std::ofstream(file).flush();
-    const byte_holder byte(file);
-    game g(dir_);
-    ASSERT_TRUE(g.type("\nGuest\n30\n500\n"));
-    ASSERT_TRUE(g.show_until(stake_prompt)) << g.shown();
-    byte.take();
+    game& g = *game_;
+    const byte_holder& byte = *byte_;
     if (c.sig == 0)
         ASSERT_TRUE(g.type("100\n"));
     else
         kill(g.pid(), c.sig);
-    std::this_thread::sleep_for(c.hold);
+    ASSERT_TRUE(eventually([&g] { return g.waits_for_the_lock(); })) << "the game never waited for the lock";
     byte.let_go();
     if (c.sig == 0) {
         // Once its record is written, the game waits for its number: the lock must be free
@@ -626,12 +717,25 @@ TEST_P(HeldForLessThanTheWait, IsWaitedForAndGivenBackWithTheRecord) {
 }
 
 const short_hold short_holds[] = {
-    // Longer than the grace: only an interruption would cut the wait so short.
-    {"ForMoreThanTheGrace", 0, milliseconds(600)},
-    {"ForLessThanTheGraceAfterAnInterruption", SIGTERM, milliseconds(200)},
+    {"BeforeAnInterruption", 0},
+    {"AfterAnInterruption", SIGTERM},
 };
 
 INSTANTIATE_TEST_SUITE_P(Lock, HeldForLessThanTheWait, testing::ValuesIn(short_holds), by_row_name{});
+
+// After an interruption the game waits for the lock for the grace in all, half a second: a
+// holder of 900 ms holds, longer than the grace and shorter than the game's second, holds the
+// closing record up until the game says so, within its first hold. The game then writes its
+// closing record without the lock and ends by its signal.
+TEST_F(LockTakenAtTheStake, AnInterruptionCutsTheWaitToTheGrace) {
+    game& g = *game_;
+    kill(g.pid(), SIGTERM);
+    const holds held = hold_just_in_time(g, *byte_, milliseconds(900));
+    EXPECT_TRUE(ends_as(g.wait(), SIGTERM));
+    EXPECT_EQ(held.let_goes_before_told, 0);
+    EXPECT_EQ(g.told(), told_held);
+    EXPECT_EQ(log_text(), header500 + "CURRENT AMOUNT IN HAND: RS.500\n");
+}
 
 struct long_wait {
     const char* name;
@@ -639,20 +743,14 @@ struct long_wait {
     milliseconds waited;
 };
 
-class WaitingForTheLock : public testing::WithParamInterface<long_wait>, public Lock {};
+class WaitingForTheLock : public testing::WithParamInterface<long_wait>, public LockTakenAtTheStake {};
 
 // A game that waits for a lock held all along sleeps between its tries, whatever its input
 // says: with its input at its end, where a wait for the input would be over at once, it takes
 // far less processor time than the time it waits.
 TEST_P(WaitingForTheLock, SleepsBetweenTries) {
     const long_wait& c = GetParam();
-    const fs::path file = dir_ / "guess.txt";
-    std::ofstream(file).flush();
-    const byte_holder byte(file);
-    game g(dir_);
-    ASSERT_TRUE(g.type("\nGuest\n30\n500\n"));
-    ASSERT_TRUE(g.show_until(stake_prompt)) << g.shown();
-    byte.take();
+    game& g = *game_;
     const std::chrono::microseconds before = g.cpu_so_far();
     if (c.sig != 0) kill(g.pid(), c.sig);
     g.end_input();
@@ -660,7 +758,7 @@ TEST_P(WaitingForTheLock, SleepsBetweenTries) {
     EXPECT_TRUE(ends_as(g.wait(&cpu), c.sig == 0 ? std::nullopt : std::optional<int>(c.sig)));
     EXPECT_EQ(g.told(), told_held);
     EXPECT_LT(cpu - before, c.waited / 4) << "the game spent its wait trying the lock";
-    byte.let_go();
+    byte_->let_go();
     EXPECT_EQ(log_text(), header500 + "CURRENT AMOUNT IN HAND: RS.500\n");
 }
 

@@ -51,10 +51,11 @@ struct launch {
 [[nodiscard]] pid_t start(const launch& how);
 
 // Takes from this process, and from what it runs from now on, root's rights over files that are
-// not its own to give (CAP_DAC_OVERRIDE and CAP_DAC_READ_SEARCH, out of its bounding set), so that
-// a file's mode holds for the game even when it runs as root: a root's test of a file that the
-// game may not read, in place of running it as another user, who could not reach a folder of
-// mode 0700. For launch::setup; false when the system refuses.
+// not its own to give (CAP_DAC_OVERRIDE and CAP_DAC_READ_SEARCH, out of its bounding, inheritable
+// and ambient sets, whichever of them the test's own parent filled), so that a file's mode holds
+// for the game even when it runs as root: a root's test of a file that the game may not read, in
+// place of running it as another user, who could not reach a folder of mode 0700. For
+// launch::setup; false when the system refuses.
 [[nodiscard]] bool drop_rights_over_files() noexcept;
 
 // Waits for the game to end; one that still runs after wait_limit is killed, and fails the test.

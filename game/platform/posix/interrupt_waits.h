@@ -18,7 +18,7 @@
 
 namespace guessinggame::interrupt {
 
-// A call that a signal interrupted (read, write, poll, flock: -1 with EINTR) is made again,
+// A call that a signal interrupted (read, write, poll: -1 with EINTR) is made again,
 // unless give_way says to stop, as interrupt::pending does once the game is ending; then that
 // EINTR is its result. Any other result is returned as it is.
 template <class Call>

@@ -73,7 +73,10 @@ void log_file::close_file() noexcept {
     fd_ = -1;
 }
 
-log_file::lock_state log_file::try_lock() const noexcept {
+// A lock refused for any other reason (ENOLCK, say, on a file system without locks) leaves the
+// game no worse off than no lock: every append still lands whole.
+// Not const, as Windows's is not: there a refused lock fails the log.
+log_file::lock_state log_file::try_lock() {  // NOLINT(readability-make-member-function-const)
     if (set_lock(fd_, F_WRLCK) == 0) return lock_state::had;
     return errno == EAGAIN || errno == EACCES ? lock_state::held : lock_state::none;
 }

@@ -23,7 +23,8 @@ void log_file::close_file() noexcept {
     fd_ = -1;
 }
 
-log_file::lock_state log_file::try_lock() const noexcept {
+// Not const, as Windows's is not: there a refused lock fails the log.
+log_file::lock_state log_file::try_lock() {  // NOLINT(readability-make-member-function-const)
     switch (web::log_try_lock(fd_)) {
         case 0: return lock_state::had;
         case 1: return lock_state::held;

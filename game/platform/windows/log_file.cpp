@@ -80,13 +80,20 @@ void log_file::close_file() noexcept {
     fd_ = -1;
 }
 
-log_file::lock_state log_file::try_lock() const noexcept {
+// Only a file that has no locks at all is written without one; a lock refused for any other
+// reason (a cancel, a handle gone bad) fails the log, as an append outside it could tear other
+// games' records.
+log_file::lock_state log_file::try_lock() {
     OVERLAPPED at = lock_place();
     if (LockFileEx(handle_of(fd_), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, lock_length_low,
                    lock_length_high, &at))
         return lock_state::had;
-    const DWORD error = GetLastError();
-    return error == ERROR_LOCK_VIOLATION ? lock_state::held : lock_state::none;
+    switch (const DWORD error = GetLastError()) {
+        case ERROR_LOCK_VIOLATION: return lock_state::held;
+        case ERROR_NOT_SUPPORTED:
+        case ERROR_INVALID_FUNCTION: return lock_state::none;
+        default: fail(errno_code(errno_of(error)), "the rest of this game is not recorded"); return lock_state::failed;
+    }
 }
 
 void log_file::unlock() const noexcept {
