@@ -12,7 +12,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
-import { e2eCases, GamePage, lastScreen, launch, layDownLog, playLines, readCase, serve, withoutEcho } from './harness.mjs';
+import { e2eCases, GamePage, launch, layDownLog, playRuns, readCase, serve } from './harness.mjs';
 
 let site;
 let chrome;
@@ -55,26 +55,6 @@ async function showHistory(game, c) {
     await game.page.waitForFunction(() => !document.getElementById('history').disabled, { polling: 20 });
     assert.equal((await game.stream()).slice(start), c.stdout, 'what the history wrote to the terminal');
     assert.equal(await game.status(), 'The history of guess.txt is in the terminal: New game starts a game.');
-}
-
-// Each run typed line by line; a run after the first is the page's New game.
-async function playRuns(game, c) {
-    let start = 0;
-    for (let run = 1; run <= c.runs; run += 1) {
-        if (run > 1) {
-            start = await game.streamLength();
-            await game.click('New game');
-            await game.waitForState(['waiting']);
-        }
-        const typed = await playLines(game, c.input);
-        const stream = await game.stream();
-        assert.equal(withoutEcho(stream, typed, start), c.stdout, `what run ${run} wrote to the terminal`);
-        // The screen shows the last screen's rows from its top, as many as it has.
-        const rows = lastScreen(stream.slice(start));
-        const screen = await game.screen();
-        if (rows.length <= screen.length) assert.deepEqual(screen.slice(0, rows.length), rows, `the screen after run ${run}`);
-        assert.equal(await game.state(), 'over');
-    }
 }
 
 describe('the end-to-end cases, typed at the page', () => {

@@ -16,12 +16,11 @@ import {
     holdLock,
     launch,
     longGame,
-    playLines,
+    playRuns,
     readCase,
     readLog,
     serve,
     toldWithoutLock,
-    withoutEcho,
 } from './harness.mjs';
 
 let firefox;
@@ -51,16 +50,7 @@ describe('in Firefox', () => {
             const c = readCase(name);
             await withSite(async (site, context) => {
                 const game = await GamePage.open(context, site);
-                let start = 0;
-                for (let run = 1; run <= c.runs; run += 1) {
-                    if (run > 1) {
-                        start = await game.streamLength();
-                        await game.click('New game');
-                        await game.waitForState(['waiting']);
-                    }
-                    const typed = await playLines(game, c.input);
-                    assert.equal(withoutEcho(await game.stream(), typed, start), c.stdout);
-                }
+                await playRuns(game, c);
                 assert.equal(await readLog(context, site), c.log.slice(c.before?.length ?? 0));
                 assert.deepEqual(game.problems, []);
             });

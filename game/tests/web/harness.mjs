@@ -591,6 +591,27 @@ export async function playLines(game, input) {
     return typed;
 }
 
+// Plays case c's runs, each typed line by line, a run after the first by the page's New game:
+// each run writes the case's output, its screen shows the last screen's rows, and the game ends.
+export async function playRuns(game, c) {
+    let start = 0;
+    for (let run = 1; run <= c.runs; run += 1) {
+        if (run > 1) {
+            start = await game.streamLength();
+            await game.click('New game');
+            await game.waitForState(['waiting']);
+        }
+        const typed = await playLines(game, c.input);
+        const stream = await game.stream();
+        assert.equal(withoutEcho(stream, typed, start), c.stdout, `what run ${run} wrote to the terminal`);
+        // The screen shows the last screen's rows from its top, as many as it has.
+        const rows = lastScreen(stream.slice(start));
+        const screen = await game.screen();
+        if (rows.length <= screen.length) assert.deepEqual(screen.slice(0, rows.length), rows, `the screen after run ${run}`);
+        assert.equal(await game.state(), 'over');
+    }
+}
+
 // The stream without the echo of what playLines typed: what the game wrote. Fails unless each
 // echo is where it was typed.
 export function withoutEcho(stream, typed, base = 0) {
