@@ -226,7 +226,20 @@ bool byte_locked(int fd) {
 }
 
 // Each test plays in a folder of its own.
-class Lock : public Process {};
+class Lock : public Process {
+protected:
+    // guess.txt of the script played to its end in a folder of its own, where nothing holds the
+    // log's lock: what a game's log must read as when it is held up.
+    void log_played_alone(const std::string& script, std::string& log) {
+        const fs::path alone = dir_ / "alone";
+        fs::create_directory(alone);
+        game g(alone);
+        ASSERT_TRUE(g.type(script));
+        g.end_input();
+        ASSERT_TRUE(ends_as(g.wait(), std::nullopt));
+        log = log_text(alone);
+    }
+};
 
 struct holder_case {
     const char* name;
@@ -497,14 +510,8 @@ holds hold_just_in_time(game& g, const byte_holder& byte, milliseconds hold, int
 // waited its 750 ms.
 TEST_F(Lock, AHolderThatLetsGoJustInTimeCostsAGameOneSecondInAll) {
     const std::string script = long_game(300);
-    const fs::path clean = dir_ / "clean";
-    fs::create_directory(clean);
-    {
-        game g(clean);
-        ASSERT_TRUE(g.type(script));
-        g.end_input();
-        ASSERT_TRUE(ends_as(g.wait(), std::nullopt));
-    }
+    std::string alone;
+    ASSERT_NO_FATAL_FAILURE(log_played_alone(script, alone));
     const byte_holder byte(dir_ / "guess.txt");
     game g(dir_);
     ASSERT_TRUE(g.show_until("PRESS")) << g.shown();
@@ -515,7 +522,7 @@ TEST_F(Lock, AHolderThatLetsGoJustInTimeCostsAGameOneSecondInAll) {
     EXPECT_TRUE(ends_as(g.wait(), std::nullopt));
     EXPECT_EQ(held.let_goes_before_told, 1);
     EXPECT_EQ(g.told(), told_held);
-    EXPECT_EQ(log_text(), log_text(clean));
+    EXPECT_EQ(log_text(), alone);
 }
 
 // A holder that keeps writing while it holds the lock looks like other games' records, which
@@ -540,14 +547,8 @@ TEST_F(Lock, AHolderThatKeepsWritingCostsAGameItsTimeForOtherGamesOnce) {
         at = end;
     }
     ASSERT_EQ(answers.size(), 1U + 2U * rounds);
-    const fs::path clean = dir_ / "clean";
-    fs::create_directory(clean);
-    {
-        game g(clean);
-        ASSERT_TRUE(g.type(script));
-        g.end_input();
-        ASSERT_TRUE(ends_as(g.wait(), std::nullopt));
-    }
+    std::string alone;
+    ASSERT_NO_FATAL_FAILURE(log_played_alone(script, alone));
     const fs::path file = dir_ / "guess.txt";
     const byte_holder byte(file);
     const descriptor appending(open(file.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
@@ -564,7 +565,7 @@ TEST_F(Lock, AHolderThatKeepsWritingCostsAGameItsTimeForOtherGamesOnce) {
     std::string log = log_text();
     EXPECT_EQ(count(log, "OTHER\n"), static_cast<std::size_t>(held.lines));
     for (auto at = log.find("OTHER\n"); at != std::string::npos; at = log.find("OTHER\n", at)) log.erase(at, 6);
-    EXPECT_EQ(log, log_text(clean));
+    EXPECT_EQ(log, alone);
 }
 
 // Other games' records cost a game none of its second: a writer of the test's own holds the
