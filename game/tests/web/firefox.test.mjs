@@ -15,7 +15,7 @@ import {
     GamePage,
     holdLock,
     launch,
-    longGame,
+    playAtOnce,
     playRuns,
     readCase,
     readLog,
@@ -88,14 +88,8 @@ describe('in Firefox', () => {
     // lock in all: a wait while the log grows is not counted, and each tab has the lock in turn.
     test('three tabs at once keep every record of each, and none gives up the lock', async () => {
         await withSite(async (site, context) => {
-            const names = ['Ann', 'Bob', 'Cat'];
-            const tabs = [];
-            for (const _ of names) tabs.push(await GamePage.open(context, site));
-            const rounds = 200;
-            await Promise.all(tabs.map((tab, i) => tab.paste(longGame(names[i], i + 1, rounds))));
-            await Promise.all(tabs.map((tab) => tab.waitForState(['over'], 120000)));
-            const games = checkGames(await readLog(context, site), [1, 2, 3]);
-            for (const [stake, g] of games) assert.equal(g.bets, rounds, `game ${stake} kept all its rounds`);
+            const tabs = await playAtOnce(context, site, ['Ann', 'Bob', 'Cat'], 200);
+            checkGames(await readLog(context, site), [1, 2, 3], { rounds: 200 });
             for (const tab of tabs) {
                 assert.deepEqual(tab.problems, []);
                 assert.ok(!(await tab.stream()).includes('guessinggame:'), 'nothing went wrong');
@@ -108,10 +102,7 @@ describe('in Firefox', () => {
     test('two games writing without the lock at once keep every record of both', async () => {
         await withSite(async (site, context) => {
             const holder = await holdLock(context, site);
-            const tabs = [await GamePage.open(context, site), await GamePage.open(context, site)];
-            const rounds = 150;
-            await Promise.all(tabs.map((tab, i) => tab.paste(longGame(['Ann', 'Bob'][i], i + 1, rounds))));
-            await Promise.all(tabs.map((tab) => tab.waitForState(['over'], 120000)));
+            const tabs = await playAtOnce(context, site, ['Ann', 'Bob'], 150);
             for (const tab of tabs) {
                 const written = await tab.stream();
                 assert.equal(written.split('guessinggame:').length, 2, 'one notice');
@@ -119,8 +110,7 @@ describe('in Firefox', () => {
                 assert.deepEqual(tab.problems, []);
             }
             await holder.stop();
-            const games = checkGames(await readLog(context, site), [1, 2]);
-            for (const [stake, g] of games) assert.equal(g.bets, rounds, `game ${stake} kept all its rounds`);
+            checkGames(await readLog(context, site), [1, 2], { rounds: 150 });
         });
     });
 });

@@ -491,9 +491,10 @@ export function longGame(name, stake, rounds, { oneLine = false } = {}) {
 
 // Checks that the records of games with stakes of their own (one game a stake) are each a
 // game's in order, every bet with its outcome and every balance what the one before it and the
-// outcome make, and that every game is closed with its balance when finished. Gives each game's
-// { bets, balance, open, closed }: open when its last bet has no outcome.
-export function checkGames(log, stakes, { finished = true } = {}) {
+// outcome make, that every game is closed with its balance when finished, and that each kept
+// all its rounds where their number is given. Gives each game's { bets, balance, open, closed }:
+// open when its last bet has no outcome.
+export function checkGames(log, stakes, { finished = true, rounds = null } = {}) {
     const recs = records(log);
     const games = new Map(stakes.map((stake) => [stake, { bets: 0, balance: 1000, open: false, closed: false }]));
     const headers = recs.filter((r) => r.kind === 'header');
@@ -522,7 +523,18 @@ export function checkGames(log, stakes, { finished = true } = {}) {
         }
     }
     if (finished) for (const [stake, g] of games) assert.ok(g.closed && !g.open, `game ${stake} is closed`);
+    if (rounds !== null) for (const [stake, g] of games) assert.equal(g.bets, rounds, `game ${stake} kept all its rounds`);
     return games;
+}
+
+// Opens a tab for each name and pastes into each a long game of that many rounds, the i-th
+// name's at a stake of i + 1, all at once; gives the tabs once every game is over.
+export async function playAtOnce(context, site, names, rounds) {
+    const tabs = [];
+    for (const _ of names) tabs.push(await GamePage.open(context, site));
+    await Promise.all(tabs.map((tab, i) => tab.paste(longGame(names[i], i + 1, rounds))));
+    await Promise.all(tabs.map((tab) => tab.waitForState(['over'], 120000)));
+    return tabs;
 }
 
 // The e2e cases of game/tests/e2e/, with their texts as this platform gives them: the fixed

@@ -19,6 +19,7 @@ import {
     holdLock,
     launch,
     longGame,
+    playAtOnce,
     playLines,
     readCase,
     readLog,
@@ -151,15 +152,10 @@ for (const [store, prelude, kept] of [['the private file system', null, 'files']
         // for another game's record is not counted.
         test('three tabs playing at once keep every record of each, whole, and none gives up the lock', async () => {
             await withSite(prelude, async (site, context) => {
-                const names = ['Ann', 'Bob', 'Cat'];
-                const tabs = [];
-                for (const _ of names) tabs.push(await GamePage.open(context, site));
                 const rounds = kept === 'database' ? 600 : 300;
-                await Promise.all(tabs.map((tab, i) => tab.paste(longGame(names[i], i + 1, rounds))));
-                await Promise.all(tabs.map((tab) => tab.waitForState(['over'], 120000)));
+                const tabs = await playAtOnce(context, site, ['Ann', 'Bob', 'Cat'], rounds);
                 const log = (await tabs[0].download(chrome.downloads)).toString('utf8');
-                const games = checkGames(log, [1, 2, 3]);
-                for (const [stake, g] of games) assert.equal(g.bets, rounds, `game ${stake} kept all its rounds`);
+                checkGames(log, [1, 2, 3], { rounds });
                 for (const tab of tabs) {
                     assert.deepEqual(tab.problems, []);
                     assert.ok(!(await tab.stream()).includes('guessinggame:'), 'nothing went wrong');
@@ -172,10 +168,8 @@ for (const [store, prelude, kept] of [['the private file system', null, 'files']
         test('two games writing without the lock at once keep every record of both, whole', async () => {
             await withSite(prelude, async (site, context) => {
                 const holder = await holdLock(context, site);
-                const tabs = [await GamePage.open(context, site), await GamePage.open(context, site)];
                 const rounds = 150;
-                await Promise.all(tabs.map((tab, i) => tab.paste(longGame(['Ann', 'Bob'][i], i + 1, rounds))));
-                await Promise.all(tabs.map((tab) => tab.waitForState(['over'], 120000)));
+                const tabs = await playAtOnce(context, site, ['Ann', 'Bob'], rounds);
                 for (const tab of tabs) {
                     assert.equal((await tab.stream()).split('guessinggame:').length, 2, 'one notice');
                     assert.ok((await tab.stream()).includes(toldWithoutLock), 'the notice of the lock');
@@ -183,8 +177,7 @@ for (const [store, prelude, kept] of [['the private file system', null, 'files']
                 }
                 await holder.stop();
                 const log = (await tabs[0].download(chrome.downloads)).toString('utf8');
-                const games = checkGames(log, [1, 2]);
-                for (const [stake, g] of games) assert.equal(g.bets, rounds, `game ${stake} kept all its rounds`);
+                checkGames(log, [1, 2], { rounds });
             });
         });
 
