@@ -44,14 +44,12 @@ int set_lock(int fd, short type) noexcept {
     return interrupt::retry(lock, interrupt::pending);
 }
 
-// Takes the last `written` bytes out of the file again, if the file still ends with them.
-void roll_back(int fd, std::size_t written) noexcept {
+// Takes the last `written` bytes out of the file again, if the file, `size` bytes long (-1 for
+// no regular file), still ends with them.
+void roll_back(int fd, std::size_t written, long long size) noexcept {
     // Appending leaves the offset just past the bytes written.
     const off_t end = lseek(fd, 0, SEEK_CUR);
-    // fstat fails only for a descriptor that is not open: st then stays no regular file.
-    struct stat st {};
-    [[maybe_unused]] const int rc = fstat(fd, &st);
-    if (end >= static_cast<off_t>(written) && S_ISREG(st.st_mode) && st.st_size == end) {
+    if (end >= static_cast<off_t>(written) && size == end) {
         [[maybe_unused]] const int cut = ftruncate(fd, end - static_cast<off_t>(written));
     }
 }
@@ -105,7 +103,7 @@ std::error_code log_file::append(std::string_view text) const {
     // stops short is followed by one for the rest, which says why (EFBIG, ENOSPC). A write that
     // takes nothing found no room.
     const interrupt::written done = interrupt::write_all(fd_, text, std::numeric_limits<std::size_t>::max(), ENOSPC);
-    if (done.error && done.size > 0) roll_back(fd_, done.size);
+    if (done.error && done.size > 0) roll_back(fd_, done.size, file_size());
     return done.error;
 }
 

@@ -38,11 +38,10 @@ OVERLAPPED lock_place() noexcept {
 constexpr DWORD lock_length_low = static_cast<DWORD>(log_lock_length & 0xFFFFFFFF);
 constexpr DWORD lock_length_high = static_cast<DWORD>(log_lock_length >> 32);
 
-// Takes the file back to `size` bytes, if it still holds exactly `size + written`: the handle
-// may only append, so the taking out goes through a second handle to the same file.
-void roll_back(HANDLE h, LONGLONG size, DWORD written) noexcept {
-    LARGE_INTEGER now{};
-    if (!GetFileSizeEx(h, &now) || now.QuadPart != size + written) return;
+// Takes the file, `now` bytes long, back to `size` bytes, if it holds exactly `size + written`:
+// the handle may only append, so the taking out goes through a second handle to the same file.
+void roll_back(HANDLE h, long long size, long long now, DWORD written) noexcept {
+    if (now != size + written) return;
     const HANDLE writer = ReOpenFile(h, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0);
     if (writer == INVALID_HANDLE_VALUE) return;
     LARGE_INTEGER end{};
@@ -127,14 +126,13 @@ std::error_code log_file::append(std::string_view text) const {
     // Every line feed may become two characters.
     std::string crlf(2 * text.size(), '\0');
     crlf.resize(expand_line_ends(text, std::span<char>(crlf)).made);
-    LARGE_INTEGER before{};
-    const bool sized = GetFileSizeEx(h, &before) != 0;
+    const long long before = file_size();
     DWORD wrote = 0;
     const BOOL ok = WriteFile(h, crlf.data(), static_cast<DWORD>(crlf.size()), &wrote, nullptr);
     if (ok && wrote == crlf.size()) return {};
     // A short write to a file: no room for the rest.
     const std::error_code error = errno_code(ok ? ENOSPC : errno_of(GetLastError()));
-    if (wrote > 0 && sized) roll_back(h, before.QuadPart, wrote);
+    if (wrote > 0 && before >= 0) roll_back(h, before, file_size(), wrote);
     return error;
 }
 
