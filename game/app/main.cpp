@@ -130,8 +130,9 @@ int show_history(const std::string& log, standard_output& out, bool output_close
     out.stream.flush();
     if (read_error) tell_failure(log, read_error);
     const std::error_code output_error = out.buffer.error();
-    if (output_error && output_error != std::errc::broken_pipe) tell_failure("standard output", output_error);
-    return read_error || (output_error && output_error != std::errc::broken_pipe) ? EXIT_FAILURE : EXIT_SUCCESS;
+    const bool output_failed = output_error && output_error != std::errc::broken_pipe;
+    if (output_failed) tell_failure("standard output", output_error);
+    return read_error || output_failed ? EXIT_FAILURE : EXIT_SUCCESS;
 }
 
 }  // namespace
